@@ -1,0 +1,61 @@
+// The encoder core's block cost: processAudioBuffers with 512-frame blocks at each Ambisonic
+// order, reported per frame and as a multiple of real time at 48 kHz.
+#include "PluginCore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kFrames = 512;
+constexpr double kSampleRate = 48000.0;
+
+void encodeBlocks(benchmark::State& state)
+{
+    const auto format = static_cast<uint32_t>(state.range(0));
+    const uint32_t channels = getChannelCountForChannelFormat(format);
+
+    PluginCore core;
+    ResetInfo resetInfo{kSampleRate, 32};
+    core.reset(resetInfo);
+
+    std::vector<float> input(kFrames);
+    for (uint32_t i = 0; i < kFrames; ++i)
+        input[i] = static_cast<float>((i % 97) / 97.0 - 0.5);
+    std::vector<std::vector<float>> output(channels, std::vector<float>(kFrames));
+    std::vector<float*> inputs{input.data()};
+    std::vector<float*> outputs;
+    for (auto& channel : output)
+        outputs.push_back(channel.data());
+
+    HostInfo hostInfo;
+    ProcessBufferInfo block;
+    block.inputs = inputs.data();
+    block.outputs = outputs.data();
+    block.numInputChannels = 1;
+    block.numOutputChannels = channels;
+    block.numFrames = kFrames;
+    block.channelIOConfig = {format, format};
+    block.hostInfo = &hostInfo;
+
+    double x = 4.0;
+    for (auto _ : state) {
+        // A moving source, so the gains glide in every block as under automation.
+        x = x > -4.0 ? x - 0.01 : 4.0;
+        core.setPIParamValue(ControlID::kX, x);
+        core.processAudioBuffers(block);
+        benchmark::DoNotOptimize(output[channels - 1][kFrames - 1]);
+    }
+
+    const double frames = static_cast<double>(state.iterations()) * kFrames;
+    state.counters["ns_per_frame"] = benchmark::Counter(frames * 1e-9, benchmark::Counter::kIsRate |
+                                                                          benchmark::Counter::kInvert);
+    state.counters["x_realtime_48k"] =
+        benchmark::Counter(frames / kSampleRate, benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(static_cast<int64_t>(frames));
+}
+
+}  // namespace
+
+BENCHMARK(encodeBlocks)->Arg(formatAmbisonics1)->Arg(formatAmbisonics2)->Arg(formatAmbisonics3)->ArgName("format");

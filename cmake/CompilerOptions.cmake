@@ -1,0 +1,17 @@
+# Flags every target of the project shares.
+#
+# -ffp-contract=off: the encoder's output is defined sample by sample as separate multiplies and
+# adds; a fused multiply-add rounds once instead of twice and would change output bits between
+# builds and instruction sets.
+add_compile_options(-ffp-contract=off)
+
+if(VELMORA_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Our own code is warning-free at -Wall -Wextra; third-party sources get their own flags.
+function(velmora_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()

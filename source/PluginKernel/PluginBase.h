@@ -1,0 +1,180 @@
+// PluginBase: the framework's base of every plug-in object. It holds the descriptors and the
+// supported channel format pairs, owns and indexes the parameters and presets, and turns one
+// block of host buffers into per-frame (or per-sub-block) calls of the plug-in, keeping
+// smoothing, sample-accurate automation and bound variables in step.
+//
+// Threads: processAudioBuffers and everything it calls run on the audio thread; reset and
+// initialize run while processing is stopped. The controller thread may use the by-ID value
+// operations (setPIParamValue, getPIParamValue*), which touch only the parameters' atomic
+// values. Registration, presets and the format lists are set up while nothing processes.
+#pragma once
+
+#include "PluginParameter.h"
+#include "PluginRecords.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class PluginBase {
+public:
+    static constexpr uint32_t kMaxChannelsPerBus = 128;
+
+    PluginBase();
+    PluginBase(const PluginBase&) = delete;
+    PluginBase& operator=(const PluginBase&) = delete;
+    virtual ~PluginBase();
+
+    // --- plug-in hooks, in slot order ---
+    virtual bool processAudioFrame(ProcessFrameInfo& processFrameInfo) = 0;
+    virtual bool updatePluginParameter(int32_t controlID, double controlValue,
+                                       ParameterUpdateInfo& paramInfo) = 0;
+    virtual bool updatePluginParameterNormalized(int32_t controlID, double normalizedValue,
+                                                 ParameterUpdateInfo& paramInfo) = 0;
+    virtual bool postUpdatePluginParameter(int32_t controlID, double controlValue,
+                                           ParameterUpdateInfo& paramInfo) = 0;
+    virtual bool preProcessAudioBuffers(ProcessBufferInfo& processInfo) = 0;
+    virtual bool postProcessAudioBuffers(ProcessBufferInfo& processInfo) = 0;
+    virtual bool reset(ResetInfo& resetInfo);
+    virtual bool initialize(PluginInfo& pluginInfo);
+    virtual bool processAudioBuffers(ProcessBufferInfo& processInfo);
+    virtual bool fireBlockMidiEvents(IMidiEventQueue* midiEventQueue);
+    virtual bool renderAudioBlock(AudioBlockInfo& audioBlockInfo);
+    virtual bool guiParameterChanged(int32_t controlID, double actualValue);
+    virtual bool processMessage(MessageInfo& messageInfo);
+    virtual bool processMIDIEvent(midiEvent& event);
+    virtual bool setVectorJoystickParameters(const VectorJoystickData& vectorJoysickData);
+
+    // --- parameter registry ---
+    // Takes ownership; returns the parameter's index in registration order.
+    int32_t addPluginParameter(PluginParameter* parameter, double sampleRate = 44100.0);
+    void initPluginParameterArray();
+    PluginParameter* getPluginParameterByIndex(int32_t index) const;
+    PluginParameter* getPluginParameterByID(int32_t controlID) const;
+    int32_t getPluginParameterCount() const { return static_cast<int32_t>(parameters.size()); }
+    PluginParameter* getNextParameterOfType(int32_t& startIndex, controlVariableType controlType) const;
+    void setParamAuxAttribute(int32_t controlID, const AuxParameterAttribute& auxAttribute);
+
+    // --- values by ID (controller thread allowed) ---
+    void setPIParamValue(int32_t controlID, double actualValue);
+    double setPIParamValueNormalized(int32_t controlID, double normalizedValue, bool applyTaper = true);
+    double getPIParamValueDouble(int32_t controlID) const;
+    float getPIParamValueFloat(int32_t controlID) const;
+    int32_t getPIParamValueInt(int32_t controlID) const;
+    uint32_t getPIParamValueUInt(int32_t controlID) const;
+    bool updatePIParamBoundValue(int32_t controlID);
+    bool compareSelectedString(int32_t controlID, const char* compareString) const;
+
+    // --- channel format pairs ---
+    void addSupportedIOCombination(ChannelIOConfig config);
+    void addSupportedAuxIOCombination(ChannelIOConfig config);
+    bool hasSupportedInputChannelFormat(uint32_t channelFormat) const;
+    bool hasSupportedOutputChannelFormat(uint32_t channelFormat) const;
+    uint32_t getInputChannelCount(uint32_t ioConfigIndex) const;
+    uint32_t getOutputChannelCount(uint32_t ioConfigIndex) const;
+    uint32_t getIOCombinationCount() const { return static_cast<uint32_t>(ioCombinations.size()); }
+    uint32_t getAuxIOCombinationCount() const { return static_cast<uint32_t>(auxIOCombinations.size()); }
+    ChannelIOConfig getIOCombination(uint32_t index) const;
+    ChannelIOConfig getAuxIOCombination(uint32_t index) const;
+
+    // --- meters ---
+    bool hasProToolsGRMeters() const;
+    double getProToolsGRValue() const;
+
+    // --- GUI support ---
+    // A copy of every parameter for the GUI side, which owns the result.
+    std::vector<std::unique_ptr<PluginParameter>> makePluginParameterVectorCopy(bool disableSmoothing = false) const;
+    void clearUpdateGUIParameters(std::vector<GUIParameter*>& guiParameterList) const;
+
+    // --- presets ---
+    bool initPresetParameters(std::vector<PresetParameter>& presetParameters, bool disableSmoothing = false) const;
+    bool setPresetParameter(std::vector<PresetParameter>& presetParameters, int32_t controlID,
+                            double actualValue) const;
+    // Takes ownership; returns the number of presets afterwards.
+    uint32_t addPreset(PresetInfo* preset);
+    PresetInfo* getPreset(uint32_t index) const;
+    std::string getPresetName(uint32_t index) const;
+    uint32_t getPresetCount() const { return static_cast<uint32_t>(presets.size()); }
+    void removePreset(uint32_t index);
+    void removeAllPresets();
+
+    // --- host side ---
+    void setPluginHostConnector(IPluginHostConnector* connector) { hostConnector = connector; }
+    double getSampleRate() const { return sampleRate; }
+
+    // --- descriptors, filled by the plug-in's constructor ---
+    std::string pluginName = "Long Plugin Name";
+    std::string shortPluginName = "ShortPIName";
+    std::string vendorName = "Plugin Developer";
+    uint32_t pluginTypeCode = 0;
+    bool usesSidechain = false;
+    bool processesFrames = true;
+    uint32_t latencySamples = 0;
+    double tailTimeMs = 0.0;
+    bool tailIsInfinite = false;
+    uint32_t aaxManufacturerCode = 0;
+    uint32_t aaxProductCode = 0;
+    std::string aaxEffectID;
+    std::string aaxBundleID;
+    uint32_t aaxCategoryCode = 0x2000;
+    uint32_t fourCharCode = 0;
+    std::string vstFUID;
+    bool sampleAccurateAutomation = false;
+    uint32_t sampleAccurateGranularity = 1;
+    std::string vst3BundleID;
+    std::string auBundleID;
+    std::string auBundleName;
+
+protected:
+    // Block-engine helpers the plug-in calls from its hooks (audio thread).
+    void syncInBoundVariables();
+    bool doVST3SAAUpdates();
+    // One frame of sample-accurate automation, or else one smoothing step of every smoothed
+    // parameter; true when any parameter changed. Called by the plug-in once per frame.
+    bool doParameterSmoothing()
+    {
+        if (sampleAccurateAutomation && !sampleAccurateParameters.empty() && doVST3SAAUpdates())
+            return true;
+        bool changed = false;
+        for (PluginParameter* parameter : smoothedParameters) {
+            if (parameter->smoothingEnabled && parameter->smoothingStep()) {
+                reportSmoothingStep(*parameter);
+                changed = true;
+            }
+        }
+        return changed;
+    }
+    void updateOutBoundVariables();
+
+    double sampleRate = 44100.0;
+    uint32_t bitDepth = 16;
+    PluginInfo pluginInfo;
+    uint32_t subBlockSize = 64;
+    AudioBlockInfo blockInfo;
+    IPluginHostConnector* hostConnector = nullptr;
+
+    // The prepared arrays the per-frame loops visit; they point into `parameters`.
+    std::vector<PluginParameter*> parameterArray;
+    std::vector<PluginParameter*> sampleAccurateParameters;
+    std::vector<PluginParameter*> smoothedParameters;
+    std::vector<PluginParameter*> meterParameters;
+
+private:
+    void reportSmoothingStep(PluginParameter& parameter);
+    void processFrames(ProcessBufferInfo& processInfo, HostInfo& hostInfo);
+    void processSubBlocks(ProcessBufferInfo& processInfo, HostInfo& hostInfo);
+
+    std::vector<ChannelIOConfig> ioCombinations;
+    std::vector<ChannelIOConfig> auxIOCombinations;
+
+    alignas(64) float inputFrameData[kMaxChannelsPerBus] = {};
+    alignas(64) float outputFrameData[kMaxChannelsPerBus] = {};
+    alignas(64) float auxInputFrameData[kMaxChannelsPerBus] = {};
+    alignas(64) float auxOutputFrameData[kMaxChannelsPerBus] = {};
+
+    std::vector<std::unique_ptr<PluginParameter>> parameters;
+    std::map<int32_t, PluginParameter*> parameterMap;
+    std::vector<std::unique_ptr<PresetInfo>> presets;
+};

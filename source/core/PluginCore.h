@@ -1,0 +1,66 @@
+// PluginCore: the Velmora encoder. One mono input is multiplied by up to sixteen de-zippered
+// gains and written as first-, second- or third-order Ambisonics (ACN, SN3D, horizontal plane)
+// from the source position given by the parameters X and Y.
+//
+// Owned by the host adapter, one per plug-in instance. processAudioBuffers (inherited) and the
+// hooks it calls run on the audio thread; reset and initialize while processing is stopped;
+// parameter values arrive through the parameters' atomic fields and are read only at block start.
+#pragma once
+
+#include "AmbisonicCoefficients.h"
+#include "DeZipperBank.h"
+#include "PluginBase.h"
+#include "PluginIdentity.h"
+
+#include <cstdint>
+
+namespace ControlID {
+constexpr int32_t kX = 2;
+constexpr int32_t kY = 3;
+constexpr int32_t kNFC = 6;
+constexpr int32_t kScaleGUI = 0x20005;
+}  // namespace ControlID
+
+class PluginCore : public PluginBase {
+public:
+    PluginCore();
+
+    bool processAudioFrame(ProcessFrameInfo& processFrameInfo) override;
+    bool updatePluginParameter(int32_t controlID, double controlValue, ParameterUpdateInfo& paramInfo) override;
+    bool updatePluginParameterNormalized(int32_t controlID, double normalizedValue,
+                                         ParameterUpdateInfo& paramInfo) override;
+    bool postUpdatePluginParameter(int32_t controlID, double controlValue, ParameterUpdateInfo& paramInfo) override;
+    bool preProcessAudioBuffers(ProcessBufferInfo& processInfo) override;
+    bool postProcessAudioBuffers(ProcessBufferInfo& processInfo) override;
+    bool reset(ResetInfo& resetInfo) override;
+    bool initialize(PluginInfo& pluginInfo) override;
+    bool guiParameterChanged(int32_t controlID, double actualValue) override;
+    bool processMessage(MessageInfo& messageInfo) override;
+    bool processMIDIEvent(midiEvent& event) override;
+    bool setVectorJoystickParameters(const VectorJoystickData& vectorJoysickData) override;
+
+    bool initPluginDescriptors();
+    bool initPluginParameters();
+    bool initPluginPresets();
+
+    static const char* getPluginName() { return kPluginName; }
+    static const char* getShortPluginName() { return kShortPluginName; }
+    static const char* getVendorName() { return kVendorName; }
+    static const char* getVendorURL() { return kVendorURL; }
+    static const char* getVendorEmail() { return kVendorEmail; }
+    static const char* getVSTFUID() { return kVSTFUID; }
+    static int32_t getFourCharCode() { return static_cast<int32_t>(kFourCharCode); }
+    static const char* getPluginBundleName() { return kVSTBundleName; }
+    static const char* getAUCocoaViewFactoryName() { return kAUCocoaViewFactoryName; }
+    static uint32_t getPluginType() { return 0; }
+
+    // The gains last computed from the position (what the smoothers glide towards).
+    const double* getEncoderCoefficients() const { return encoderCoefficients; }
+
+protected:
+    double sourceX = 4.0;
+    double sourceY = 0.0;
+    double nfcDistance = 0.0;
+    double encoderCoefficients[AmbisonicCoefficients::kCount] = {};
+    DeZipperBank coefficientSmoothers;
+};
