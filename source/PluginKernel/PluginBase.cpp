@@ -35,66 +35,16 @@ bool PluginBase::setVectorJoystickParameters(const VectorJoystickData&) { return
 
 bool PluginBase::processAudioBuffers(ProcessBufferInfo& processInfo)
 {
+    return processAudioBuffersWith(processInfo, [this](ProcessFrameInfo& frame) { processAudioFrame(frame); });
+}
+
+void PluginBase::beginBlock(HostInfo& hostInfo)
+{
     std::memset(inputFrameData, 0, sizeof inputFrameData);
     std::memset(outputFrameData, 0, sizeof outputFrameData);
     std::memset(auxInputFrameData, 0, sizeof auxInputFrameData);
     std::memset(auxOutputFrameData, 0, sizeof auxOutputFrameData);
-
-    // A block without time information still runs, on a zero timeline of its own.
-    HostInfo detachedHostInfo;
-    HostInfo& hostInfo = processInfo.hostInfo ? *processInfo.hostInfo : detachedHostInfo;
     sampleAccurateAutomation = hostInfo.sampleAccurateUpdates;
-
-    if (processesFrames)
-        processFrames(processInfo, hostInfo);
-    else
-        processSubBlocks(processInfo, hostInfo);
-
-    postProcessAudioBuffers(processInfo);
-    return processesFrames;
-}
-
-void PluginBase::processFrames(ProcessBufferInfo& processInfo, HostInfo& hostInfo)
-{
-    const uint32_t numInputs = std::min(processInfo.numInputChannels, kMaxChannelsPerBus);
-    const uint32_t numOutputs = std::min(processInfo.numOutputChannels, kMaxChannelsPerBus);
-    const uint32_t numAuxInputs = std::min(processInfo.numAuxInputChannels, kMaxChannelsPerBus);
-    const uint32_t numAuxOutputs = std::min(processInfo.numAuxOutputChannels, kMaxChannelsPerBus);
-
-    ProcessFrameInfo frame;
-    frame.inputFrame = inputFrameData;
-    frame.outputFrame = outputFrameData;
-    frame.auxInputFrame = auxInputFrameData;
-    frame.auxOutputFrame = auxOutputFrameData;
-    frame.numInputChannels = numInputs;
-    frame.numOutputChannels = numOutputs;
-    frame.numAuxInputChannels = numAuxInputs;
-    frame.numAuxOutputChannels = numAuxOutputs;
-    frame.channelIOConfig = processInfo.channelIOConfig;
-    frame.auxChannelIOConfig = processInfo.auxChannelIOConfig;
-    frame.hostInfo = &hostInfo;
-    frame.midiEventQueue = processInfo.midiEventQueue;
-
-    preProcessAudioBuffers(processInfo);
-
-    const double samplePeriod = 1.0 / sampleRate;
-    for (uint32_t i = 0; i < processInfo.numFrames; ++i) {
-        for (uint32_t c = 0; c < numInputs; ++c)
-            inputFrameData[c] = processInfo.inputs[c][i];
-        for (uint32_t c = 0; c < numAuxInputs; ++c)
-            auxInputFrameData[c] = processInfo.auxInputs[c][i];
-
-        frame.currentFrame = i;
-        processAudioFrame(frame);
-
-        for (uint32_t c = 0; c < numOutputs; ++c)
-            processInfo.outputs[c][i] = outputFrameData[c];
-        for (uint32_t c = 0; c < numAuxOutputs; ++c)
-            processInfo.auxOutputs[c][i] = auxOutputFrameData[c];
-
-        hostInfo.absoluteFrameIndex += 1;
-        hostInfo.absoluteTime += samplePeriod;
-    }
 }
 
 void PluginBase::processSubBlocks(ProcessBufferInfo& processInfo, HostInfo& hostInfo)

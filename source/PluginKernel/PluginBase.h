@@ -9,9 +9,11 @@
 // values. Registration, presets and the format lists are set up while nothing processes.
 #pragma once
 
+#include "FrameTile.h"
 #include "PluginParameter.h"
 #include "PluginRecords.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -161,9 +163,19 @@ protected:
     std::vector<PluginParameter*> smoothedParameters;
     std::vector<PluginParameter*> meterParameters;
 
+    // The block engine, with the frame hook given as a callable: processAudioBuffers passes a
+    // virtual call of processAudioFrame; a plug-in class may pass a direct call of its own final
+    // hook so the compiler can fuse the frame loop with it. Both run the same engine. When the
+    // block has kUsualOutputs output channels, the per-frame copy-out is unrolled for that count.
+    template <uint32_t kUsualOutputs = 0, class FrameHook>
+    [[gnu::always_inline]] bool processAudioBuffersWith(ProcessBufferInfo& processInfo, FrameHook&& processFrame);
+
 private:
     void reportSmoothingStep(PluginParameter& parameter);
-    void processFrames(ProcessBufferInfo& processInfo, HostInfo& hostInfo);
+    void beginBlock(HostInfo& hostInfo);
+    template <uint32_t kOutputs, class FrameHook>
+    [[gnu::always_inline]] void processFrames(ProcessBufferInfo& processInfo, HostInfo& hostInfo,
+                                              FrameHook& processFrame);
     void processSubBlocks(ProcessBufferInfo& processInfo, HostInfo& hostInfo);
 
     std::vector<ChannelIOConfig> ioCombinations;
@@ -178,3 +190,97 @@ private:
     std::map<int32_t, PluginParameter*> parameterMap;
     std::vector<std::unique_ptr<PresetInfo>> presets;
 };
+
+template <uint32_t kUsualOutputs, class FrameHook>
+inline bool PluginBase::processAudioBuffersWith(ProcessBufferInfo& processInfo, FrameHook&& processFrame)
+{
+    // A block without time information still runs, on a zero timeline of its own.
+    HostInfo detachedHostInfo;
+    HostInfo& hostInfo = processInfo.hostInfo ? *processInfo.hostInfo : detachedHostInfo;
+    beginBlock(hostInfo);
+
+    if (!processesFrames)
+        processSubBlocks(processInfo, hostInfo);
+    else if (kUsualOutputs != 0 && processInfo.numOutputChannels == kUsualOutputs)
+        processFrames<kUsualOutputs>(processInfo, hostInfo, processFrame);
+    else
+        processFrames<0>(processInfo, hostInfo, processFrame);
+
+    postProcessAudioBuffers(processInfo);
+    return processesFrames;
+}
+
+// kOutputs, when not 0, is the block's output channel count known at compile time.
+template <uint32_t kOutputs, class FrameHook>
+inline void PluginBase::processFrames(ProcessBufferInfo& processInfo, HostInfo& hostInfo, FrameHook& processFrame)
+{
+    static_assert(kOutputs <= kMaxChannelsPerBus, "a bus carries at most 128 channels");
+    const uint32_t numInputs = std::min(processInfo.numInputChannels, kMaxChannelsPerBus);
+    const uint32_t numOutputs = kOutputs != 0 ? kOutputs : std::min(processInfo.numOutputChannels, kMaxChannelsPerBus);
+    const uint32_t numAuxInputs = std::min(processInfo.numAuxInputChannels, kMaxChannelsPerBus);
+    const uint32_t numAuxOutputs = std::min(processInfo.numAuxOutputChannels, kMaxChannelsPerBus);
+
+    // Local copies of the channel pointers: nothing the hook calls can change them, so the
+    // compiler keeps them out of the frame loop.
+    float* inputs[kMaxChannelsPerBus];
+    float* outputs[kMaxChannelsPerBus];
+    float* auxInputs[kMaxChannelsPerBus];
+    float* auxOutputs[kMaxChannelsPerBus];
+    std::copy_n(processInfo.inputs, numInputs, inputs);
+    std::copy_n(processInfo.outputs, numOutputs, outputs);
+    std::copy_n(processInfo.auxInputs, numAuxInputs, auxInputs);
+    std::copy_n(processInfo.auxOutputs, numAuxOutputs, auxOutputs);
+
+    ProcessFrameInfo frame;
+    frame.inputFrame = inputFrameData;
+    frame.outputFrame = outputFrameData;
+    frame.auxInputFrame = auxInputFrameData;
+    frame.auxOutputFrame = auxOutputFrameData;
+    frame.numInputChannels = numInputs;
+    frame.numOutputChannels = numOutputs;
+    frame.numAuxInputChannels = numAuxInputs;
+    frame.numAuxOutputChannels = numAuxOutputs;
+    frame.channelIOConfig = processInfo.channelIOConfig;
+    frame.auxChannelIOConfig = processInfo.auxChannelIOConfig;
+    frame.hostInfo = &hostInfo;
+    frame.midiEventQueue = processInfo.midiEventQueue;
+
+    preProcessAudioBuffers(processInfo);
+
+    const double samplePeriod = 1.0 / sampleRate;
+    const uint32_t numFrames = processInfo.numFrames;
+    auto runFrame = [&](uint32_t i) __attribute__((always_inline)) {
+        for (uint32_t c = 0; c < numInputs; ++c)
+            inputFrameData[c] = inputs[c][i];
+        for (uint32_t c = 0; c < numAuxInputs; ++c)
+            auxInputFrameData[c] = auxInputs[c][i];
+
+        frame.currentFrame = i;
+        processFrame(frame);
+
+        for (uint32_t c = 0; c < numAuxOutputs; ++c)
+            auxOutputs[c][i] = auxOutputFrameData[c];
+        hostInfo.absoluteFrameIndex += 1;
+        hostInfo.absoluteTime += samplePeriod;
+    };
+
+    uint32_t i = 0;
+    if constexpr (kOutputs != 0 && kOutputs % 4 == 0) {
+        // Each frame still runs on its own; only the main outputs of four frames are written
+        // together, one four-sample store per channel. A frame's outputs are written before any
+        // later frame's inputs at the same index could be read, so in-place buffers stay correct.
+        FrameTile<kOutputs> tile;
+        for (; i + FrameTile<kOutputs>::kFrames <= numFrames; i += FrameTile<kOutputs>::kFrames) {
+            for (uint32_t row = 0; row < FrameTile<kOutputs>::kFrames; ++row) {
+                runFrame(i + row);
+                tile.setRow(row, outputFrameData);
+            }
+            tile.flush(outputs, i);
+        }
+    }
+    for (; i < numFrames; ++i) {
+        runFrame(i);
+        for (uint32_t c = 0; c < numOutputs; ++c)
+            outputs[c][i] = outputFrameData[c];
+    }
+}

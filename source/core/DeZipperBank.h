@@ -12,26 +12,70 @@ class DeZipperBank {
 public:
     static constexpr uint32_t kSize = 16;
 
-    DeZipperBank();
+    DeZipperBank()
+    {
+        for (uint32_t i = 0; i < kSize; ++i) {
+            state[i] = 0.0;
+            pole[i] = DeZipper::kPole;
+            gain[i] = DeZipper::kGain;
+        }
+    }
 
     void init(uint32_t index, double value) { state[index] = value; }
     DeZipper get(uint32_t index) const { return DeZipper{state[index], pole[index], gain[index]}; }
 
-    // One smoothing step of the first `count` smoothers (4, 9 or 16) towards `targets`; output
-    // i = step result i times `input`, rounded to single precision.
-    void smoothAndScale(const double* targets, double input, float* output, uint32_t count)
+    // One smoothing step of the first N smoothers (4, 9 or 16) towards `targets`; output i =
+    // step result i times `input`, rounded to single precision. Lanes is the vector width in
+    // doubles (2 for the x86-64 baseline, 4 where AVX is enabled). The compiler's vector types
+    // do lane-wise multiplies and adds exactly as the scalar definition (contraction is off),
+    // so every width gives the same bits as DeZipper::smooth.
+    template <uint32_t N, uint32_t Lanes>
+    [[gnu::always_inline]] inline void smoothAndScale(const double* targets, double input, float* output)
     {
-        encodeFrame(*this, targets, input, output, count);
+        static_assert(N <= kSize, "the bank holds sixteen smoothers");
+        using Doubles = typename Vectors<Lanes>::Doubles;
+        using Floats = typename Vectors<Lanes>::Floats;
+
+        constexpr uint32_t kVectorLanes = N - N % Lanes;
+        Doubles scale;
+        for (uint32_t l = 0; l < Lanes; ++l)
+            scale[l] = input;
+        for (uint32_t i = 0; i < kVectorLanes; i += Lanes) {
+            Doubles s, p, t, g;
+            __builtin_memcpy(&s, state + i, sizeof s);
+            __builtin_memcpy(&p, pole + i, sizeof p);
+            __builtin_memcpy(&t, targets + i, sizeof t);
+            __builtin_memcpy(&g, gain + i, sizeof g);
+            const Doubles y = s * p + t * g;
+            const Doubles next = y + DeZipper::kDenormalGuard;
+            __builtin_memcpy(state + i, &next, sizeof next);
+            const Floats out = __builtin_convertvector(y * scale, Floats);
+            __builtin_memcpy(output + i, &out, sizeof out);
+        }
+        for (uint32_t i = kVectorLanes; i < N; ++i) {
+            const double y = state[i] * pole[i] + targets[i] * gain[i];
+            state[i] = y + DeZipper::kDenormalGuard;
+            output[i] = static_cast<float>(y * input);
+        }
     }
 
 private:
-    using EncodeFrame = void (*)(DeZipperBank&, const double*, double, float*, uint32_t);
-    static void encodeFramePortable(DeZipperBank&, const double*, double, float*, uint32_t);
-    static void encodeFrameAVX(DeZipperBank&, const double*, double, float*, uint32_t);
-    static EncodeFrame chooseEncodeFrame();
+    template <uint32_t Lanes>
+    struct Vectors;
 
     alignas(32) double state[kSize];
     alignas(32) double pole[kSize];
     alignas(32) double gain[kSize];
-    EncodeFrame encodeFrame;
+};
+
+template <>
+struct DeZipperBank::Vectors<2> {
+    typedef double Doubles __attribute__((vector_size(16)));
+    typedef float Floats __attribute__((vector_size(8)));
+};
+
+template <>
+struct DeZipperBank::Vectors<4> {
+    typedef double Doubles __attribute__((vector_size(32)));
+    typedef float Floats __attribute__((vector_size(16)));
 };

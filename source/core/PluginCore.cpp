@@ -21,7 +21,7 @@ uint32_t encodedChannelCount(uint32_t outputFormat)
 
 }  // namespace
 
-PluginCore::PluginCore()
+PluginCore::PluginCore() : encodeBlockWithBestInstructions(chooseEncodeBlock())
 {
     initPluginDescriptors();
 
@@ -90,18 +90,65 @@ bool PluginCore::initPluginParameters()
 
 bool PluginCore::initPluginPresets() { return true; }
 
+// The base's engine with this class's frame step called directly, specialised for the block's
+// output format (the same for every frame of a block), so that the compiler fuses the step with
+// the frame loop. Compiled twice: for the x86-64 baseline and for AVX, chosen at construction.
+template <uint32_t N, uint32_t Lanes>
+[[gnu::always_inline]] inline bool PluginCore::encodeBlock(ProcessBufferInfo& processInfo)
+{
+    return processAudioBuffersWith<N>(processInfo, [this](ProcessFrameInfo& frame) __attribute__((always_inline)) {
+        encodeFrame<N, Lanes>(frame);
+    });
+}
+
+template <uint32_t Lanes>
+[[gnu::always_inline]] inline bool PluginCore::encodeBlockForFormat(ProcessBufferInfo& processInfo)
+{
+    switch (encodedChannelCount(processInfo.channelIOConfig.outputChannelFormat)) {
+    case 4:
+        return encodeBlock<4, Lanes>(processInfo);
+    case 9:
+        return encodeBlock<9, Lanes>(processInfo);
+    case 16:
+        return encodeBlock<16, Lanes>(processInfo);
+    default:
+        return encodeBlock<0, Lanes>(processInfo);
+    }
+}
+
+bool PluginCore::encodeBlockPortable(PluginCore& core, ProcessBufferInfo& processInfo)
+{
+    return core.encodeBlockForFormat<2>(processInfo);
+}
+
+__attribute__((target("avx"))) bool PluginCore::encodeBlockAVX(PluginCore& core, ProcessBufferInfo& processInfo)
+{
+    return core.encodeBlockForFormat<4>(processInfo);
+}
+
+PluginCore::EncodeBlock PluginCore::chooseEncodeBlock()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") ? &encodeBlockAVX : &encodeBlockPortable;
+}
+
+bool PluginCore::processAudioBuffers(ProcessBufferInfo& processInfo)
+{
+    return encodeBlockWithBestInstructions(*this, processInfo);
+}
+
 bool PluginCore::processAudioFrame(ProcessFrameInfo& frame)
 {
-    if (frame.midiEventQueue)
-        frame.midiEventQueue->fireMidiEvents(frame.currentFrame);
-    doParameterSmoothing();
-
-    const uint32_t count = encodedChannelCount(frame.channelIOConfig.outputChannelFormat);
-    if (count == 0)
-        return false;
-    const double input = frame.numInputChannels > 0 ? frame.inputFrame[0] : 0.0;
-    coefficientSmoothers.smoothAndScale(encoderCoefficients, input, frame.outputFrame, count);
-    return true;
+    switch (encodedChannelCount(frame.channelIOConfig.outputChannelFormat)) {
+    case 4:
+        return encodeFrame<4>(frame);
+    case 9:
+        return encodeFrame<9>(frame);
+    case 16:
+        return encodeFrame<16>(frame);
+    default:
+        return encodeFrame<0>(frame);
+    }
 }
 
 bool PluginCore::updatePluginParameter(int32_t controlID, double controlValue, ParameterUpdateInfo& paramInfo)

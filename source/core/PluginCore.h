@@ -25,7 +25,8 @@ class PluginCore : public PluginBase {
 public:
     PluginCore();
 
-    bool processAudioFrame(ProcessFrameInfo& processFrameInfo) override;
+    bool processAudioFrame(ProcessFrameInfo& processFrameInfo) final;
+    bool processAudioBuffers(ProcessBufferInfo& processInfo) override;
     bool updatePluginParameter(int32_t controlID, double controlValue, ParameterUpdateInfo& paramInfo) override;
     bool updatePluginParameterNormalized(int32_t controlID, double normalizedValue,
                                          ParameterUpdateInfo& paramInfo) override;
@@ -58,9 +59,36 @@ public:
     const double* getEncoderCoefficients() const { return encoderCoefficients; }
 
 protected:
+    // One frame: due MIDI events, one smoothing step, then the first N channels encoded (none
+    // for a format that is not Ambisonic, N = 0). True when channels were written.
+    template <uint32_t N, uint32_t Lanes = 2>
+    [[gnu::always_inline]] inline bool encodeFrame(ProcessFrameInfo& frame)
+    {
+        if (frame.midiEventQueue)
+            frame.midiEventQueue->fireMidiEvents(frame.currentFrame);
+        doParameterSmoothing();
+        if constexpr (N == 0) {
+            return false;
+        } else {
+            coefficientSmoothers.smoothAndScale<N, Lanes>(encoderCoefficients, frame.inputFrame[0], frame.outputFrame);
+            return true;
+        }
+    }
+
+    // The block engine, specialised per output format and instruction set.
+    template <uint32_t N, uint32_t Lanes>
+    bool encodeBlock(ProcessBufferInfo& processInfo);
+    template <uint32_t Lanes>
+    bool encodeBlockForFormat(ProcessBufferInfo& processInfo);
+    using EncodeBlock = bool (*)(PluginCore&, ProcessBufferInfo&);
+    static bool encodeBlockPortable(PluginCore& core, ProcessBufferInfo& processInfo);
+    static bool encodeBlockAVX(PluginCore& core, ProcessBufferInfo& processInfo);
+    static EncodeBlock chooseEncodeBlock();
+
     double sourceX = 4.0;
     double sourceY = 0.0;
     double nfcDistance = 0.0;
-    double encoderCoefficients[AmbisonicCoefficients::kCount] = {};
+    alignas(32) double encoderCoefficients[AmbisonicCoefficients::kCount] = {};
     DeZipperBank coefficientSmoothers;
+    const EncodeBlock encodeBlockWithBestInstructions;
 };
