@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <new>
 
+// The replacements below pair malloc with free on purpose; the compiler cannot see that
+// operator new and operator delete here are one pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<int> allocations{0};
