@@ -49,8 +49,9 @@ void encodeBlocks(benchmark::State& state)
     }
 
     const double frames = static_cast<double>(state.iterations()) * kFrames;
-    state.counters["ns_per_frame"] = benchmark::Counter(frames * 1e-9, benchmark::Counter::kIsRate |
-                                                                          benchmark::Counter::kInvert);
+    // Seconds per frame, printed with an SI prefix (10n is 10 ns).
+    state.counters["time_per_frame"] =
+        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["x_realtime_48k"] =
         benchmark::Counter(frames / kSampleRate, benchmark::Counter::kIsRate);
     state.SetItemsProcessed(static_cast<int64_t>(frames));

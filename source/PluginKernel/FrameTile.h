@@ -1,33 +1,21 @@
 // FrameTile: the output samples of four consecutive frames, gathered so that each channel's four
-// samples reach its buffer in one store instead of four. The frame engine fills one row per frame
-// and flushes after the fourth; a pure helper on the audio thread, owned by the engine's stack.
+// samples reach its buffer in one store instead of four. Each frame writes one row; the frame
+// engine flushes after the fourth. A pure helper on the audio thread, on the engine's stack.
 #pragma once
 
 #include <cstdint>
 
 template <uint32_t Channels>
 struct FrameTile {
-    static_assert(Channels % 4 == 0, "channels are transposed four at a time");
     static constexpr uint32_t kFrames = 4;
     typedef float Quad __attribute__((vector_size(16)));
     typedef int32_t QuadMask __attribute__((vector_size(16)));
 
-    void setRow(uint32_t row, const float* frame)
-    {
-        // Sixteen bytes at a time, the width the frame was most likely stored with: a wider
-        // load over two narrower stores cannot be forwarded and stalls the frame loop.
-        for (uint32_t c = 0; c < Channels; c += 4) {
-            Quad q;
-            __builtin_memcpy(&q, frame + c, sizeof q);
-            asm("" : "+x"(q));  // keeps the compiler from merging two loads into one
-            __builtin_memcpy(rows[row] + c, &q, sizeof q);
-        }
-    }
-
     // Writes the four rows to channels[c][firstFrame .. firstFrame + 3] for every channel.
     void flush(float* const* channels, uint32_t firstFrame) const
     {
-        for (uint32_t c = 0; c < Channels; c += 4) {
+        constexpr uint32_t kQuadChannels = Channels - Channels % 4;
+        for (uint32_t c = 0; c < kQuadChannels; c += 4) {
             Quad r0, r1, r2, r3;
             __builtin_memcpy(&r0, rows[0] + c, sizeof r0);
             __builtin_memcpy(&r1, rows[1] + c, sizeof r1);
@@ -47,6 +35,9 @@ struct FrameTile {
             __builtin_memcpy(channels[c + 2] + firstFrame, &c2, sizeof c2);
             __builtin_memcpy(channels[c + 3] + firstFrame, &c3, sizeof c3);
         }
+        for (uint32_t c = kQuadChannels; c < Channels; ++c)
+            for (uint32_t row = 0; row < kFrames; ++row)
+                channels[c][firstFrame + row] = rows[row][c];
     }
 
     alignas(16) float rows[kFrames][Channels];

@@ -165,9 +165,12 @@ protected:
 
     // The block engine, with the frame hook given as a callable: processAudioBuffers passes a
     // virtual call of processAudioFrame; a plug-in class may pass a direct call of its own final
-    // hook so the compiler can fuse the frame loop with it. Both run the same engine. When the
-    // block has kUsualOutputs output channels, the per-frame copy-out is unrolled for that count.
-    template <uint32_t kUsualOutputs = 0, class FrameHook>
+    // hook so the compiler can fuse the frame loop with it. Both run the same engine.
+    // kFullOutputs, when not 0, promises that the hook writes that many output slots in every
+    // frame; when the block has exactly that many output channels the engine specialises its
+    // copy-out for the count (and may hand the hook a fresh output array each frame, since no
+    // slot needs to keep a value from the frame before).
+    template <uint32_t kFullOutputs = 0, class FrameHook>
     [[gnu::always_inline]] bool processAudioBuffersWith(ProcessBufferInfo& processInfo, FrameHook&& processFrame);
 
 private:
@@ -191,7 +194,7 @@ private:
     std::vector<std::unique_ptr<PresetInfo>> presets;
 };
 
-template <uint32_t kUsualOutputs, class FrameHook>
+template <uint32_t kFullOutputs, class FrameHook>
 inline bool PluginBase::processAudioBuffersWith(ProcessBufferInfo& processInfo, FrameHook&& processFrame)
 {
     // A block without time information still runs, on a zero timeline of its own.
@@ -201,8 +204,8 @@ inline bool PluginBase::processAudioBuffersWith(ProcessBufferInfo& processInfo, 
 
     if (!processesFrames)
         processSubBlocks(processInfo, hostInfo);
-    else if (kUsualOutputs != 0 && processInfo.numOutputChannels == kUsualOutputs)
-        processFrames<kUsualOutputs>(processInfo, hostInfo, processFrame);
+    else if (kFullOutputs != 0 && processInfo.numOutputChannels == kFullOutputs)
+        processFrames<kFullOutputs>(processInfo, hostInfo, processFrame);
     else
         processFrames<0>(processInfo, hostInfo, processFrame);
 
@@ -210,7 +213,8 @@ inline bool PluginBase::processAudioBuffersWith(ProcessBufferInfo& processInfo, 
     return processesFrames;
 }
 
-// kOutputs, when not 0, is the block's output channel count known at compile time.
+// kOutputs, when not 0, is the block's output channel count known at compile time, and the hook
+// writes all of those slots in every frame.
 template <uint32_t kOutputs, class FrameHook>
 inline void PluginBase::processFrames(ProcessBufferInfo& processInfo, HostInfo& hostInfo, FrameHook& processFrame)
 {
@@ -265,18 +269,23 @@ inline void PluginBase::processFrames(ProcessBufferInfo& processInfo, HostInfo& 
     };
 
     uint32_t i = 0;
-    if constexpr (kOutputs != 0 && kOutputs % 4 == 0) {
-        // Each frame still runs on its own; only the main outputs of four frames are written
-        // together, one four-sample store per channel. A frame's outputs are written before any
-        // later frame's inputs at the same index could be read, so in-place buffers stay correct.
+    if constexpr (kOutputs != 0) {
+        // Each frame still runs on its own, writing its outputs into one row of a four-frame
+        // tile; the tile then reaches each channel in one four-sample store. A frame's outputs
+        // are written before any later frame's inputs at the same index could be read, so
+        // in-place buffers stay correct.
         FrameTile<kOutputs> tile;
         for (; i + FrameTile<kOutputs>::kFrames <= numFrames; i += FrameTile<kOutputs>::kFrames) {
             for (uint32_t row = 0; row < FrameTile<kOutputs>::kFrames; ++row) {
+                frame.outputFrame = tile.rows[row];
                 runFrame(i + row);
-                tile.setRow(row, outputFrameData);
             }
             tile.flush(outputs, i);
         }
+        // The frame array holds the last frame's outputs, as after the plain loop.
+        if (i > 0)
+            std::copy_n(tile.rows[FrameTile<kOutputs>::kFrames - 1], kOutputs, outputFrameData);
+        frame.outputFrame = outputFrameData;
     }
     for (; i < numFrames; ++i) {
         runFrame(i);
