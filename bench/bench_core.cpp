@@ -11,6 +11,9 @@ namespace {
 constexpr uint32_t kFrames = 512;
 constexpr double kSampleRate = 48000.0;
 
+// fused: the core's own engine (fused frame step, widest instruction set); generic: the base's
+// engine calling the virtual frame hook once per frame, the plain definition, for comparison.
+template <bool kFused>
 void encodeBlocks(benchmark::State& state)
 {
     const auto format = static_cast<uint32_t>(state.range(0));
@@ -44,7 +47,10 @@ void encodeBlocks(benchmark::State& state)
         // A moving source, so the gains glide in every block as under automation.
         x = x > -4.0 ? x - 0.01 : 4.0;
         core.setPIParamValue(ControlID::kX, x);
-        core.processAudioBuffers(block);
+        if (kFused)
+            core.processAudioBuffers(block);
+        else
+            core.PluginBase::processAudioBuffers(block);
         benchmark::DoNotOptimize(output[channels - 1][kFrames - 1]);
     }
 
@@ -59,4 +65,7 @@ void encodeBlocks(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(encodeBlocks)->Arg(formatAmbisonics1)->Arg(formatAmbisonics2)->Arg(formatAmbisonics3)->ArgName("format");
+BENCHMARK_TEMPLATE(encodeBlocks, true)
+    ->Arg(formatAmbisonics1)->Arg(formatAmbisonics2)->Arg(formatAmbisonics3)->ArgName("format");
+BENCHMARK_TEMPLATE(encodeBlocks, false)
+    ->Arg(formatAmbisonics1)->Arg(formatAmbisonics2)->Arg(formatAmbisonics3)->ArgName("format");
