@@ -35,6 +35,9 @@ double normalizedToPlain(uint32_t curve, double minValue, double maxValue, doubl
 
 double plainToNormalized(uint32_t curve, double minValue, double maxValue, double v)
 {
+    // A range without extent (a one-entry list, say) has one position: 0, never a NaN.
+    if (maxValue == minValue)
+        return 0.0;
     const double u = (v - minValue) / (maxValue - minValue);
     switch (curve) {
     case taperLinear:

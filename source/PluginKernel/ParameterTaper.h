@@ -30,7 +30,7 @@ constexpr double kAntiLogOffset = 0.0007189687619970018;
 // Normalised n to plain value through the taper; unknown taper codes give 0.
 double normalizedToPlain(uint32_t curve, double minValue, double maxValue, double n);
 
-// Plain value v to normalised through the taper; unknown taper codes give 0.
+// Plain value v to normalised through the taper; unknown taper codes and empty ranges give 0.
 double plainToNormalized(uint32_t curve, double minValue, double maxValue, double v);
 
 }  // namespace TaperCurve
