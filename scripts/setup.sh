@@ -76,49 +76,5 @@ fetch_vst3_sdk() {
     mv "$dest.tmp" "$dest"
 }
 
-install_packages() {
-    local missing
-    missing="$(missing_packages)"
-    [ -n "$missing" ] || return 0
-    say "installing: $(echo $missing)"
-    apt_update_once
-    # shellcheck disable=SC2086
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
-}
-
-# The SDK subset lives inside juce-modules-source(-data). Installing those packages would pull
-# in GUI development packages the plug-in does not need, so the two .deb files are downloaded
-# and unpacked into the cache instead.
-fetch_vst3_sdk() {
-    local dest="$cache/vst3sdk"
-    [ -f "$dest/pluginterfaces/base/funknown.h" ] && return 0
-    say "fetching the VST3 SDK subset into $dest"
-    local work
-    work="$(mktemp -d)"
-    trap 'rm -rf "$work"' RETURN
-    if ! (cd "$work" && apt-get download -qq juce-modules-source juce-modules-source-data >/dev/null 2>&1); then
-        apt_update_once
-        (cd "$work" && apt-get download -qq juce-modules-source juce-modules-source-data >/dev/null 2>&1)
-    fi
-    local deb
-    for deb in "$work"/*.deb; do
-        dpkg-deb -x "$deb" "$work/root"
-    done
-    local sdk="$work/root/usr/share/juce/modules/juce_audio_processors/format_types/VST3_SDK"
-    [ -f "$sdk/pluginterfaces/base/funknown.h" ] || { say "the VST3 SDK subset is not where expected"; return 1; }
-    mkdir -p "$cache"
-    rm -rf "$dest.tmp"
-    cp -r "$sdk" "$dest.tmp"
-    mv "$dest.tmp" "$dest"
-    # The JUCE modules themselves, for the compatibility test host.
-    local juce="$work/root/usr/share/juce"
-    if [ -d "$juce/modules" ]; then
-        rm -rf "$cache/juce.tmp"
-        cp -r "$juce" "$cache/juce.tmp"
-        rm -rf "$cache/juce"
-        mv "$cache/juce.tmp" "$cache/juce"
-    fi
-}
-
 install_packages
 fetch_vst3_sdk
