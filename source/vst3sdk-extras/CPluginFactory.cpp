@@ -20,6 +20,16 @@ void widenField(char16 (&destination)[N], const char8 (&source)[N])
         destination[i] = 0;
 }
 
+// The fields every class description shares, from the registered description.
+template <typename Description>
+void copyIdentity(const PClassInfo2& from, Description& to)
+{
+    static_assert(sizeof to.category == sizeof from.category, "same field sizes");
+    std::memcpy(to.cid, from.cid, sizeof(TUID));
+    to.cardinality = from.cardinality;
+    std::memcpy(to.category, from.category, sizeof to.category);
+}
+
 // Keeps every text field terminated: a host reads them as C strings.
 template <size_t N>
 void terminateField(char8 (&field)[N])
@@ -91,11 +101,8 @@ tresult PLUGIN_API CPluginFactory::getClassInfo(int32 index, PClassInfo* info)
     if (!info || !entry)
         return kInvalidArgument;
     *info = PClassInfo();
-    std::memcpy(info->cid, entry->info.cid, sizeof(TUID));
-    info->cardinality = entry->info.cardinality;
-    static_assert(sizeof info->category == sizeof entry->info.category, "same field sizes");
+    copyIdentity(entry->info, *info);
     static_assert(sizeof info->name == sizeof entry->info.name, "same field sizes");
-    std::memcpy(info->category, entry->info.category, sizeof info->category);
     std::memcpy(info->name, entry->info.name, sizeof info->name);
     return kResultOk;
 }
@@ -115,9 +122,7 @@ tresult PLUGIN_API CPluginFactory::getClassInfoUnicode(int32 index, PClassInfoW*
     if (!info || !entry)
         return kInvalidArgument;
     *info = PClassInfoW();
-    std::memcpy(info->cid, entry->info.cid, sizeof(TUID));
-    info->cardinality = entry->info.cardinality;
-    std::memcpy(info->category, entry->info.category, sizeof info->category);
+    copyIdentity(entry->info, *info);
     widenField(info->name, entry->info.name);
     info->classFlags = entry->info.classFlags;
     std::memcpy(info->subCategories, entry->info.subCategories, sizeof info->subCategories);
