@@ -256,5 +256,15 @@ tresult PLUGIN_API SingleComponentEffect::getUnitInfo(int32 unitIndex, UnitInfo&
     return EditControllerEx1::getUnitInfo(unitIndex, info);
 }
 
+tresult PLUGIN_API SingleComponentEffect::notify(IMessage* message)
+{
+    if (!message)
+        return kInvalidArgument;
+    // The SDK reads a text message's attributes without asking whether there are any.
+    if (!message->getAttributes())
+        return kResultFalse;
+    return EditControllerEx1::notify(message);
+}
+
 }  // namespace Vst
 }  // namespace Steinberg

@@ -78,6 +78,9 @@ public:
     tresult PLUGIN_API getParamValueByString(ParamID tag, TChar* string, ParamValue& valueNormalized) SMTG_OVERRIDE;
     tresult PLUGIN_API getUnitInfo(int32 unitIndex, UnitInfo& info) SMTG_OVERRIDE;
 
+    // --- IConnectionPoint ---
+    tresult PLUGIN_API notify(IMessage* message) SMTG_OVERRIDE;
+
     OBJ_METHODS(SingleComponentEffect, EditControllerEx1)
     DEFINE_INTERFACES
         DEF_INTERFACE(IComponent)

@@ -54,6 +54,22 @@ std::vector<ExpectedParameter> expectedParameters()
     return expected;
 }
 
+// A broken host message: an ID and no attribute list.
+class MessageWithoutAttributes : public IMessage {
+public:
+    virtual ~MessageWithoutAttributes() = default;
+    FIDString PLUGIN_API getMessageID() SMTG_OVERRIDE { return "TextMessage"; }
+    void PLUGIN_API setMessageID(FIDString) SMTG_OVERRIDE {}
+    IAttributeList* PLUGIN_API getAttributes() SMTG_OVERRIDE { return nullptr; }
+    tresult PLUGIN_API queryInterface(const TUID, void** obj) SMTG_OVERRIDE
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() SMTG_OVERRIDE { return 1; }
+    uint32 PLUGIN_API release() SMTG_OVERRIDE { return 1; }
+};
+
 std::string displayOf(IEditController* controller, ParamID id, ParamValue normalized)
 {
     String128 text{};
@@ -334,4 +350,6 @@ TEST_F(HostParametersTest, TakesTextMessagesAndChangesNothing)
     EXPECT_EQ(plugin->controller()->getParameterCount(), 135);
     EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(2), before);
     EXPECT_NE(connection->notify(nullptr), kResultOk);
+    MessageWithoutAttributes broken;
+    EXPECT_NE(connection->notify(&broken), kResultOk);
 }
