@@ -19,25 +19,19 @@ AntiLogParameter::AntiLogParameter(const TChar* title, ParamID tag, const TChar*
 
 ParamValue AntiLogParameter::toPlain(ParamValue valueNormalized) const
 {
-    const float m = static_cast<float>(valueNormalized);
-    double t = 1.0;
-    if (!(m > 0.0f))  // also NaN
-        t = 0.0;
-    else if (m < 1.0f)
-        t = std::min(1.0, static_cast<double>(static_cast<float>(
-                              -TaperCurve::kAntiLogSlope * std::log10(1.0 - m + TaperCurve::kLogOffset) +
-                              TaperCurve::kAntiLogOffset)));
-    return getMin() + (getMax() - getMin()) * t;
+    return plainOnCurve(valueNormalized, [](float m) {
+        const float sum = static_cast<float>(-TaperCurve::kAntiLogSlope * std::log10(1.0 - m + TaperCurve::kLogOffset) +
+                                             TaperCurve::kAntiLogOffset);
+        return std::min(1.0, static_cast<double>(sum));
+    });
 }
 
 ParamValue AntiLogParameter::toNormalized(ParamValue plainValue) const
 {
-    const float f = static_cast<float>((plainValue - getMin()) / (getMax() - getMin()));
-    if (!(f > 0.0f))  // also NaN, as from an empty range
-        return 0.0;
-    if (f >= 1.0f)
-        return 1.0;
-    return static_cast<float>((1.0 - std::pow(10.0, -f / TaperCurve::kLogSlope)) * TaperCurve::kInverseScale);
+    return normalizedOnCurve(plainValue, [](float f) {
+        return static_cast<double>(
+            static_cast<float>((1.0 - std::pow(10.0, -f / TaperCurve::kLogSlope)) * TaperCurve::kInverseScale));
+    });
 }
 
 }  // namespace Korvo

@@ -34,6 +34,32 @@ protected:
     // Called by each subclass's constructor, once its own curve is in place.
     void setDefaultPlain(ParamValue defaultPlain);
 
+    // The logarithmic curves' frame. Normalised to plain: m is the value in single precision;
+    // the range's ends at and beyond 0 and 1 (0 for NaN), else curve(m), the position in the range.
+    template <typename Curve>
+    ParamValue plainOnCurve(ParamValue valueNormalized, Curve curve) const
+    {
+        const float m = static_cast<float>(valueNormalized);
+        double position = 1.0;
+        if (!(m > 0.0f))
+            position = 0.0;
+        else if (m < 1.0f)
+            position = curve(m);
+        return getMin() + (getMax() - getMin()) * position;
+    }
+    // Plain to normalised: f is the position in the range in single precision; 0 and 1 at and
+    // beyond the ends (0 for NaN, as from an empty range), else curve(f).
+    template <typename Curve>
+    ParamValue normalizedOnCurve(ParamValue plainValue, Curve curve) const
+    {
+        const float f = static_cast<float>((plainValue - getMin()) / (getMax() - getMin()));
+        if (!(f > 0.0f))
+            return 0.0;
+        if (f >= 1.0f)
+            return 1.0;
+        return curve(f);
+    }
+
     ParamValue minPlain;
     ParamValue maxPlain;
 };

@@ -134,8 +134,11 @@ TEST_F(FactoryTest, CreatesInstancesOnlyForItsClassAndKnownInterfaces)
         const char* what;
         const TUID& iid;
     };
-    for (const Request& request : {Request{"IComponent", IComponent::iid}, Request{"IAudioProcessor", IAudioProcessor::iid},
-                                   Request{"IEditController", IEditController::iid}, Request{"FUnknown", FUnknown::iid}}) {
+    const Request requests[] = {{"IComponent", IComponent::iid},
+                                {"IAudioProcessor", IAudioProcessor::iid},
+                                {"IEditController", IEditController::iid},
+                                {"FUnknown", FUnknown::iid}};
+    for (const Request& request : requests) {
         void* object = nullptr;
         ASSERT_EQ(factory->createInstance(cid, request.iid, &object), kResultOk) << request.what;
         ASSERT_NE(object, nullptr) << request.what;

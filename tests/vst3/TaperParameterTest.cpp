@@ -87,7 +87,8 @@ TEST(TaperParameter, CurvesGiveTheSinglePrecisionValues)
         IPtr<TaperParameter> parameter = makeTaper(c.curve, c.lo, c.hi);
         const double result = c.direction == kToPlain ? parameter->toPlain(c.in) : parameter->toNormalized(c.in);
         EXPECT_NEAR(result, c.out, c.tolerance)
-            << nameOf(c.curve) << " " << c.lo << ".." << c.hi << (c.direction == kToPlain ? " toPlain(" : " toNormalized(")
+            << nameOf(c.curve) << " " << c.lo << ".." << c.hi
+            << (c.direction == kToPlain ? " toPlain(" : " toNormalized(")
             << c.in << ")";
     }
 }

@@ -285,7 +285,8 @@ TEST_F(InitializedPlugin, DescribesTheClassFromTheCoreIdentity)
     VST3Plugin::getFUID().toRegistryString(registry);
     EXPECT_STREQ(registry, "{5D0E8A13-94C6-3F27-B81D-6A2F09C4E3B5}");
     EXPECT_TRUE(plugin->isTypeOf("VST3Plugin"));
-    for (const char* base : {"SingleComponentEffect", "EditControllerEx1", "EditController", "ComponentBase", "FObject"})
+    for (const char* base :
+         {"SingleComponentEffect", "EditControllerEx1", "EditController", "ComponentBase", "FObject"})
         EXPECT_TRUE(plugin->isTypeOf(base, true)) << base;
     EXPECT_FALSE(plugin->isTypeOf("EditController", false));
 }

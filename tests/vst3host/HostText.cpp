@@ -52,7 +52,8 @@ std::u16string toUtf16(const std::string& text)
         char32_t c = byte;
         size_t length = 1;
         if (byte >= 0xF0 && i + 3 < text.size()) {
-            c = ((byte & 0x07u) << 18) | ((text[i + 1] & 0x3Fu) << 12) | ((text[i + 2] & 0x3Fu) << 6) | (text[i + 3] & 0x3Fu);
+            c = ((byte & 0x07u) << 18) | ((text[i + 1] & 0x3Fu) << 12) | ((text[i + 2] & 0x3Fu) << 6) |
+                (text[i + 3] & 0x3Fu);
             length = 4;
         } else if (byte >= 0xE0 && i + 2 < text.size()) {
             c = ((byte & 0x0Fu) << 12) | ((text[i + 1] & 0x3Fu) << 6) | (text[i + 2] & 0x3Fu);
