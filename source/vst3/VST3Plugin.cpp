@@ -4,7 +4,6 @@
 #include "PluginBundle.h"
 #include "ReservedParameterIDs.h"
 
-#include "pluginterfaces/base/ustring.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstunits.h"
 #include "pluginterfaces/vst/vstspeaker.h"
