@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test: sets the machine up, builds the plain (Release) and the sanitizer
 # (AddressSanitizer + UndefinedBehaviorSanitizer) configurations and runs ctest in each.
-# Exits non-zero when anything fails. VELMORA_SKIP_SANITIZE=1 runs the plain build only.
+# When the plain build passes, installs the plug-in bundle into ~/.vst3.
+# Exits non-zero when anything fails. VELMORA_SKIP_SANITIZE=1 runs the plain build only;
+# VELMORA_SKIP_INSTALL=1 leaves ~/.vst3 alone.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -22,7 +24,14 @@ run_configuration() {
 }
 
 mkdir -p build
-run_configuration build -DCMAKE_BUILD_TYPE=Release || failed+=(build)
+if run_configuration build -DCMAKE_BUILD_TYPE=Release; then
+    # The tested plug-in goes where hosts look for it (~/.vst3; VELMORA_SKIP_INSTALL=1 skips this).
+    if [ "${VELMORA_SKIP_INSTALL:-0}" != 1 ]; then
+        cmake --build build --target install-vst3 >&2 || failed+=(install)
+    fi
+else
+    failed+=(build)
+fi
 
 if [ "${VELMORA_SKIP_SANITIZE:-0}" != 1 ]; then
     mkdir -p build-sanitize

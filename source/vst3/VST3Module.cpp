@@ -1,0 +1,50 @@
+// The module's outer layer: what the Linux entry points start and stop, and GetPluginFactory,
+// which describes the vendor and the one effect class from the core's identity and creates
+// VST3Plugin instances. The host calls all of it on its main thread; the factory's first build
+// is guarded all the same, since nothing in the VST3 contract forbids a second thread.
+#include "CPluginFactory.h"
+#include "LinuxModuleEntry.h"
+#include "VST3Plugin.h"
+
+#include <mutex>
+
+using namespace Steinberg;
+
+namespace {
+
+PFactoryInfo makeFactoryInfo()
+{
+    return PFactoryInfo(Vst::Korvo::VST3Plugin::getVendorName(), Vst::Korvo::VST3Plugin::getVendorURL(),
+                        Vst::Korvo::VST3Plugin::getVendorEmail(), PFactoryInfo::kUnicode);
+}
+
+PClassInfo2 makeClassInfo()
+{
+    TUID cid;
+    Vst::Korvo::VST3Plugin::getFUID().toTUID(cid);
+    // An empty vendor: hosts fall back to the factory's.
+    return PClassInfo2(cid, PClassInfo::kManyInstances, "Audio Module Class", Vst::Korvo::VST3Plugin::getPluginName(),
+                       0, Vst::Korvo::VST3Plugin::getPluginType(), "", "1.0.0.001", "VST 3.7.4");
+}
+
+std::mutex factoryMutex;
+
+}  // namespace
+
+// The editor toolkit starts and stops here once the plug-in has an editor.
+bool InitModule() { return true; }
+bool DeinitModule() { return true; }
+
+extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory()
+{
+    std::lock_guard<std::mutex> guard(factoryMutex);
+    if (gPluginFactory) {
+        gPluginFactory->addRef();
+        return gPluginFactory;
+    }
+    static const PFactoryInfo factoryInfo = makeFactoryInfo();
+    static const PClassInfo2 classInfo = makeClassInfo();
+    gPluginFactory = new CPluginFactory(factoryInfo);
+    gPluginFactory->registerClass(classInfo, &Vst::Korvo::VST3Plugin::createInstance);
+    return gPluginFactory;
+}

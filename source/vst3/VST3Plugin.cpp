@@ -1,0 +1,226 @@
+#include "VST3Plugin.h"
+
+#include "ParameterPublication.h"
+#include "PluginBundle.h"
+#include "ReservedParameterIDs.h"
+
+#include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/vst/ivstunits.h"
+#include "pluginterfaces/vst/vstspeaker.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace Steinberg {
+namespace Vst {
+namespace Korvo {
+
+namespace {
+
+constexpr uint32 kSynthesizerKind = 1;
+
+ParamValue clampNormalized(ParamValue value) { return value < 0.0 ? 0.0 : value > 1.0 ? 1.0 : value; }
+
+PluginCore* makeProductCore() { return new PluginCore(); }
+
+}  // namespace
+
+VST3Plugin::VST3Plugin(CoreFactory coreFactory) : makeCore(coreFactory ? coreFactory : &makeProductCore)
+{
+    addProcessContextRequirement(IProcessContextRequirements::kNeedTempo);
+}
+
+VST3Plugin::~VST3Plugin()
+{
+    // A host that releases an initialised instance without terminate still gets everything back.
+    if (core)
+        terminate();
+}
+
+FUnknown* VST3Plugin::createInstance(void*) { return static_cast<IAudioProcessor*>(new VST3Plugin()); }
+
+const char* VST3Plugin::getPluginType()
+{
+    return PluginCore::getPluginType() == kSynthesizerKind ? "Instrument|Synth" : "Fx";
+}
+
+FUID VST3Plugin::getFUID()
+{
+    FUID fuid;
+    fuid.fromRegistryString(PluginCore::getVSTFUID());
+    return fuid;
+}
+
+tresult PLUGIN_API VST3Plugin::queryInterface(const TUID iid, void** obj)
+{
+    if (!obj)
+        return kInvalidArgument;
+    QUERY_INTERFACE(iid, obj, IMidiMapping::iid, IMidiMapping)
+    QUERY_INTERFACE(iid, obj, IUnitInfo::iid, IUnitInfo)
+    return SingleComponentEffect::queryInterface(iid, obj);
+}
+
+void PLUGIN_API VST3Plugin::update(FUnknown* changedUnknown, int32)
+{
+    ProgramList* programList = FCast<ProgramList>(changedUnknown);
+    if (!programList)
+        return;
+    FUnknownPtr<IUnitHandler> unitHandler(componentHandler);
+    if (unitHandler)
+        unitHandler->notifyProgramListChange(programList->getID(), kAllProgramInvalid);
+}
+
+tresult VST3Plugin::receiveText(const char8*) { return kResultOk; }
+
+tresult PLUGIN_API VST3Plugin::initialize(FUnknown* context)
+{
+    // A second initialize without terminate would build a second core and publish every
+    // parameter again; the instance stays as the first call made it.
+    if (core)
+        return kResultFalse;
+
+    sampleAccurate = false;
+    updateGranularity = 1;
+    bypassOn = false;
+    sidechainWanted = false;
+
+    core.reset(makeCore());
+
+    const std::string bundle = PluginBundle::ownBundle();
+    if (!bundle.empty()) {
+        bundleFolderPath = PluginBundle::parentFolder(bundle);
+        PluginInfo pluginInfo;
+        pluginInfo.bundleFolderPath = bundleFolderPath.c_str();
+        core->initialize(pluginInfo);
+    }
+
+    hostConnector = std::make_unique<PluginHostConnector>(this);
+    core->setPluginHostConnector(hostConnector.get());
+
+    latencySamples = core->latencySamples;
+    sidechainWanted = core->usesSidechain;
+    sampleAccurate = core->sampleAccurateAutomation;
+    updateGranularity = core->sampleAccurateGranularity;
+
+    const tresult result = SingleComponentEffect::initialize(context);
+    if (result != kResultOk)
+        return result;
+
+    addDefaultBuses();
+    publishParameters();
+    return kResultOk;
+}
+
+void VST3Plugin::addDefaultBuses()
+{
+    removeAudioBusses();
+    if (PluginCore::getPluginType() == kSynthesizerKind) {
+        addAudioOutput(STR16("Stereo Output"), SpeakerArr::kStereo);
+    } else {
+        addAudioInput(STR16("Mono Input"), SpeakerArr::kMono);
+        addAudioOutput(STR16("Amb Output"), SpeakerArr::kAmbi3rdOrderACN);
+    }
+    if (sidechainWanted)
+        addAudioInput(STR16("AuxInput"), SpeakerArr::kStereo, kAux);
+    addEventInput(STR16("Event Input"), 16);
+}
+
+void VST3Plugin::publishParameters()
+{
+    for (int32 i = 0; i < core->getPluginParameterCount(); ++i) {
+        if (const PluginParameter* parameter = core->getPluginParameterByIndex(i))
+            parameters.addParameter(makeHostParameter(*parameter));
+    }
+    for (int32 n = 0; n < kMIDIProxyCount; ++n)
+        parameters.addParameter(makeMIDIProxyParameter(n));
+    parameters.addParameter(makeBypassParameter());
+
+    if (StringListParameter* selector = makePresetSelector(*core)) {
+        parameters.addParameter(selector);
+        addProgramList(makeFactoryProgramList(*core));
+        addUnit(new Unit(STR16("Root"), kRootUnitId, kNoParentUnitId, kFactoryProgramListID));
+    }
+}
+
+tresult PLUGIN_API VST3Plugin::terminate()
+{
+    core.reset();
+    hostConnector.reset();
+    bundleFolderPath.clear();
+    return SingleComponentEffect::terminate();
+}
+
+tresult PLUGIN_API VST3Plugin::setParamNormalized(ParamID tag, ParamValue value)
+{
+    if (std::isnan(value))
+        return kInvalidArgument;
+    // The controller keeps values within 0 to 1; the core gets the value the controller keeps.
+    value = clampNormalized(value);
+    if (tag == kPresetSelectorParamID)
+        return loadPreset(value);
+    const tresult result = EditControllerEx1::setParamNormalized(tag, value);
+    if (core)
+        core->setPIParamValue(static_cast<int32>(tag), normalizedParamToPlain(tag, value));
+    return result;
+}
+
+tresult VST3Plugin::loadPreset(ParamValue selectorValue)
+{
+    Parameter* selector = getParameterObject(kPresetSelectorParamID);
+    if (!selector || !core)
+        return kResultFalse;
+    const double index = selector->toPlain(selectorValue);
+    const PresetInfo* preset = index >= 0.0 ? core->getPreset(static_cast<uint32_t>(index)) : nullptr;
+    if (!preset || preset->presetParameters.empty())
+        return kResultFalse;
+    tresult result = kResultFalse;
+    for (const PresetParameter& entry : preset->presetParameters) {
+        const auto id = static_cast<ParamID>(entry.controlID);
+        core->setPIParamValue(static_cast<int32>(entry.controlID), entry.actualValue);
+        result = EditControllerEx1::setParamNormalized(id, plainParamToNormalized(id, entry.actualValue));
+    }
+    return result;
+}
+
+IPlugView* PLUGIN_API VST3Plugin::createView(FIDString name)
+{
+    if (!core || !name || std::strcmp(name, ViewType::kEditor) != 0)
+        return nullptr;
+    // There is no editor view yet: the host runs the plug-in without one.
+    return nullptr;
+}
+
+tresult PLUGIN_API VST3Plugin::getProgramName(ProgramListID listId, int32 programIndex, String128 name)
+{
+    if (listId != kFactoryProgramListID || !name)
+        return kResultFalse;
+    Parameter* selector = getParameterObject(kPresetSelectorParamID);
+    if (!selector)
+        return kResultFalse;
+    // The selector's entries are its step count plus one.
+    if (programIndex < 0 || programIndex > selector->getInfo().stepCount)
+        return kResultFalse;
+    selector->toString(selector->toNormalized(programIndex), name);
+    return kResultOk;
+}
+
+tresult PLUGIN_API VST3Plugin::getMidiControllerAssignment(int32 busIndex, int16, CtrlNumber midiControllerNumber,
+                                                           ParamID& id)
+{
+    if (!core)
+        return kResultFalse;
+    if (busIndex != 0) {
+        id = kNoParamId;
+        return kResultFalse;
+    }
+    if (midiControllerNumber < 0 || midiControllerNumber >= kMIDIProxyCount) {
+        id = 0;
+        return kResultFalse;
+    }
+    id = kMIDIProxyFirstID + static_cast<ParamID>(midiControllerNumber);
+    return kResultTrue;
+}
+
+}  // namespace Korvo
+}  // namespace Vst
+}  // namespace Steinberg

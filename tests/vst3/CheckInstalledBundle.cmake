@@ -1,0 +1,20 @@
+# Installs the bundle under STAGE (as DESTDIR), checks its layout, and runs the factory tests
+# against the installed copy.
+file(REMOVE_RECURSE "${STAGE}")
+set(ENV{DESTDIR} "${STAGE}")
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --component vst3 RESULT_VARIABLE result
+    OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "install failed")
+endif()
+set(bundle "${STAGE}${INSTALL_DIR}/Velmora.vst3")
+foreach(part Contents/${ARCHITECTURE}/Velmora.so Contents/Resources/PluginGUI.uidesc)
+    if(NOT EXISTS "${bundle}/${part}")
+        message(FATAL_ERROR "the installed bundle lacks ${part}")
+    endif()
+endforeach()
+set(ENV{VELMORA_BUNDLE} "${bundle}")
+execute_process(COMMAND ${MODULE_TESTS} --gtest_filter=Factory*:Module* RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the installed bundle fails the module tests")
+endif()
