@@ -83,6 +83,8 @@ tresult PLUGIN_API VST3Plugin::initialize(FUnknown* context)
     updateGranularity = 1;
     bypassOn = false;
     sidechainWanted = false;
+    updateQueues.clear();
+    updateQueueByID.clear();
 
     core.reset(makeCore());
 
@@ -106,9 +108,23 @@ tresult PLUGIN_API VST3Plugin::initialize(FUnknown* context)
     if (result != kResultOk)
         return result;
 
+    midiQueue = std::make_unique<VSTMIDIEventQueue>(core.get());
     addDefaultBuses();
+    if (sampleAccurate)
+        createUpdateQueues();
     publishParameters();
     return kResultOk;
+}
+
+void VST3Plugin::createUpdateQueues()
+{
+    for (int32 i = 0; i < core->getPluginParameterCount(); ++i) {
+        PluginParameter* parameter = core->getPluginParameterByIndex(i);
+        auto queue = std::make_unique<VSTParamUpdateQueue>();
+        queue->initialize(parameter->defaultValue, parameter->minValue, parameter->maxValue, &updateGranularity);
+        updateQueueByID.emplace(parameter->controlID, queue.get());
+        updateQueues.push_back(std::move(queue));
+    }
 }
 
 void VST3Plugin::addDefaultBuses()
@@ -144,7 +160,10 @@ void VST3Plugin::publishParameters()
 
 tresult PLUGIN_API VST3Plugin::terminate()
 {
+    updateQueueByID.clear();
+    updateQueues.clear();
     core.reset();
+    midiQueue.reset();
     hostConnector.reset();
     bundleFolderPath.clear();
     return SingleComponentEffect::terminate();

@@ -4,18 +4,24 @@
 // for a core with presets, the preset selector with its program list), hands every controller
 // edit to the core at once, and maps MIDI controllers onto the proxies.
 //
-// Threads: the host's main thread calls everything here. setParamNormalized writes the core's
-// parameter values, which are atomic, while the audio thread may be processing.
+// Threads: the host's audio thread calls process (VST3PluginAudio.cpp); the main thread calls
+// everything else, bus negotiation and set-up only while processing is stopped. What both sides
+// touch is atomic: the core's parameter values and the bypass flag.
 #pragma once
 
 #include "PluginCore.h"
 #include "PluginHostConnector.h"
 #include "SingleComponentEffect.h"
+#include "VSTMIDIEventQueue.h"
+#include "VSTParamUpdateQueue.h"
 
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 
+#include <atomic>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Steinberg {
 namespace Vst {
@@ -64,8 +70,36 @@ public:
     // --- IUnitInfo ---
     tresult PLUGIN_API getProgramName(ProgramListID listId, int32 programIndex, String128 name) SMTG_OVERRIDE;
 
-    // --- IAudioProcessor ---
+    // --- state: one blob for component and controller (VST3PluginState.cpp) ---
+    tresult PLUGIN_API getState(IBStream* state) SMTG_OVERRIDE;
+    tresult PLUGIN_API setState(IBStream* state) SMTG_OVERRIDE;
+    tresult PLUGIN_API setComponentState(IBStream* state) SMTG_OVERRIDE;
+    // Sets a controller parameter from a plain value; kResultFalse for an unknown ID.
+    tresult setParamNormalizedFromFile(ParamID tag, ParamValue plainValue);
+
+    // --- IAudioProcessor: buses (VST3PluginBuses.cpp) ---
+    tresult PLUGIN_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
+                                          int32 numOuts) SMTG_OVERRIDE;
+
+    // --- IComponent / IAudioProcessor: processing (VST3PluginAudio.cpp) ---
+    tresult PLUGIN_API setActive(TBool state) SMTG_OVERRIDE;
+    tresult PLUGIN_API setupProcessing(ProcessSetup& setup) SMTG_OVERRIDE;
+    tresult PLUGIN_API canProcessSampleSize(int32 symbolicSampleSize) SMTG_OVERRIDE;
+    tresult PLUGIN_API setProcessing(TBool state) SMTG_OVERRIDE;
+    tresult PLUGIN_API process(ProcessData& data) SMTG_OVERRIDE;
+    uint32 PLUGIN_API getTailSamples() SMTG_OVERRIDE;
     uint32 PLUGIN_API getLatencySamples() SMTG_OVERRIDE { return latencySamples; }
+
+    // Applies the block's parameter changes to the core; true when a core parameter changed.
+    bool doControlUpdate(ProcessData& data);
+    // Queues the MIDI event of a proxy parameter's new value; true when one was queued.
+    bool issueMIDICCProxyMessage(ParamID id, ParamValue value);
+    // Fills the transport fields of `hostInfo` from the block's process context.
+    void updateHostInfo(ProcessData& data, HostInfo* hostInfo);
+    // Reports the core's meters (or zeros) to the host's output parameter changes.
+    void updateMeters(ProcessData& data, bool forceOff);
+
+    bool isBypassed() const { return bypassOn.load(std::memory_order_relaxed); }
 
     // --- IMidiMapping ---
     tresult PLUGIN_API getMidiControllerAssignment(int32 busIndex, int16 channel, CtrlNumber midiControllerNumber,
@@ -74,16 +108,25 @@ public:
 private:
     void addDefaultBuses();
     void publishParameters();
+    void createUpdateQueues();
     tresult loadPreset(ParamValue selectorValue);
+    void resetCore();
+    void passThrough(ProcessData& data, uint32_t inputChannels, uint32_t outputChannels);
 
     CoreFactory makeCore;
     uint32 latencySamples = 0;
     std::unique_ptr<PluginCore> core;
     std::unique_ptr<PluginHostConnector> hostConnector;
-    bool bypassOn = false;
+    std::unique_ptr<VSTMIDIEventQueue> midiQueue;
+    // Written by the audio thread (automation) and the main thread (state loading).
+    std::atomic<bool> bypassOn{false};
     bool sidechainWanted = false;
     uint32 updateGranularity = 1;
     bool sampleAccurate = false;
+    // Sample-accurate automation only: one queue per core parameter, in the core's order, and
+    // the same queues by parameter ID for the control update.
+    std::vector<std::unique_ptr<VSTParamUpdateQueue>> updateQueues;
+    std::map<int32_t, VSTParamUpdateQueue*> updateQueueByID;
     // The folder that holds the bundle; the core keeps a pointer to it while it lives.
     std::string bundleFolderPath;
 };

@@ -1,0 +1,266 @@
+// VST3Plugin's audio side: set-up and activation (main thread, processing stopped) and the
+// processing pass (audio thread): the block's parameter changes go into the core, the block's
+// buffers, MIDI and host time are handed to the core, and its meters go back to the host.
+// Nothing here allocates or locks once the first block has run.
+#include "VST3Plugin.h"
+
+#include "ReservedParameterIDs.h"
+#include "SpeakerArrangements.h"
+
+#include "NumericConversions.h"
+#include "ParameterTaper.h"
+
+#include "pluginterfaces/vst/ivstevents.h"
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Steinberg {
+namespace Vst {
+namespace Korvo {
+
+namespace {
+
+constexpr uint32 kSynthesizerKind = 1;
+
+bool isSynthesizer() { return PluginCore::getPluginType() == kSynthesizerKind; }
+
+// The channels of a bus that both its arrangement and the block carry: hosts may hand more or
+// fewer channels than they negotiated, and nothing beyond what the block holds is touched.
+uint32_t usableChannels(SpeakerArrangement arrangement, const AudioBusBuffers& bus)
+{
+    if (!bus.channelBuffers32 || bus.numChannels <= 0)
+        return 0;
+    return std::min(getChannelCount(arrangement), static_cast<uint32_t>(bus.numChannels));
+}
+
+}  // namespace
+
+void VST3Plugin::resetCore()
+{
+    if (!core)
+        return;
+    ResetInfo resetInfo;
+    resetInfo.sampleRate = processSetup.sampleRate;
+    resetInfo.bitDepth = static_cast<uint32_t>(processSetup.symbolicSampleSize);
+    core->reset(resetInfo);
+}
+
+tresult PLUGIN_API VST3Plugin::setupProcessing(ProcessSetup& setup)
+{
+    // The core runs with the setup stored so far; the new one reaches it at activation.
+    resetCore();
+    return SingleComponentEffect::setupProcessing(setup);
+}
+
+tresult PLUGIN_API VST3Plugin::setActive(TBool state)
+{
+    if (state)
+        resetCore();
+    return kResultOk;
+}
+
+tresult PLUGIN_API VST3Plugin::canProcessSampleSize(int32 symbolicSampleSize)
+{
+    return symbolicSampleSize == kSample32 ? kResultOk : kResultFalse;
+}
+
+tresult PLUGIN_API VST3Plugin::setProcessing(TBool) { return kResultOk; }
+
+uint32 PLUGIN_API VST3Plugin::getTailSamples()
+{
+    if (!core)
+        return 0;
+    if (core->tailIsInfinite)
+        return kInfiniteTail;
+    return static_cast<uint32>(truncateToUInt32(core->tailTimeMs / 1000.0 * processSetup.sampleRate));
+}
+
+tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
+{
+    if (!core)
+        return kResultFalse;
+    doControlUpdate(data);
+
+    // Only 32-bit samples are processed: 64-bit buffers are never read as floats.
+    if (data.symbolicSampleSize != kSample32)
+        return kResultFalse;
+    const bool synthesizer = isSynthesizer();
+    const bool hasInputs = data.inputs && data.numInputs > 0;
+    const bool hasOutputs = data.outputs && data.numOutputs > 0;
+    if (!hasOutputs || (!synthesizer && !hasInputs))
+        return kResultOk;  // a flush: the parameter changes are in, there is no audio to run
+
+    SpeakerArrangement inputArrangement = SpeakerArr::kEmpty;
+    SpeakerArrangement outputArrangement = SpeakerArr::kEmpty;
+    if (!synthesizer)
+        getBusArrangement(kInput, 0, inputArrangement);
+    getBusArrangement(kOutput, 0, outputArrangement);
+
+    ProcessBufferInfo info;
+    info.channelIOConfig = {formatStereo, formatStereo};
+    info.auxChannelIOConfig = {formatStereo, formatStereo};
+    if (!synthesizer) {
+        info.inputs = data.inputs[0].channelBuffers32;
+        info.numInputChannels = usableChannels(inputArrangement, data.inputs[0]);
+    }
+    info.outputs = data.outputs[0].channelBuffers32;
+    info.numOutputChannels = usableChannels(outputArrangement, data.outputs[0]);
+    info.channelIOConfig.inputChannelFormat = synthesizer ? 0 : getChannelFormatForSpkrArrangement(inputArrangement);
+    info.channelIOConfig.outputChannelFormat = getChannelFormatForSpkrArrangement(outputArrangement);
+    if (data.numSamples <= 0)
+        return kResultOk;
+    info.numFrames = static_cast<uint32_t>(data.numSamples);
+
+    if (!synthesizer && isBypassed()) {
+        passThrough(data, info.numInputChannels, info.numOutputChannels);
+        updateMeters(data, true);
+        return kResultOk;
+    }
+
+    AudioBus* auxBus = sidechainWanted ? getAudioInput(1) : nullptr;
+    if (auxBus && auxBus->isActive() && data.numInputs > 1 && data.inputs[1].channelBuffers32 &&
+        data.inputs[1].numChannels > 0) {
+        info.auxInputs = data.inputs[1].channelBuffers32;
+        info.numAuxInputChannels = static_cast<uint32_t>(data.inputs[1].numChannels);
+    }
+    info.auxChannelIOConfig.inputChannelFormat = getChannelFormatForAuxChannelCount(info.numAuxInputChannels);
+    info.auxChannelIOConfig.outputChannelFormat = formatNone;
+
+    midiQueue->setEventList(data.inputEvents);
+    info.midiEventQueue = midiQueue.get();
+
+    HostInfo hostInfo;
+    updateHostInfo(data, &hostInfo);
+    info.hostInfo = &hostInfo;
+
+    core->processAudioBuffers(info);
+    updateMeters(data, false);
+    return kResultOk;
+}
+
+void VST3Plugin::passThrough(ProcessData& data, uint32_t inputChannels, uint32_t outputChannels)
+{
+    const size_t bytes = static_cast<size_t>(data.numSamples) * sizeof(float);
+    float** inputs = data.inputs[0].channelBuffers32;
+    float** outputs = data.outputs[0].channelBuffers32;
+    for (uint32_t c = 0; c < outputChannels; ++c) {
+        if (!outputs[c])
+            continue;
+        // Channels the input has pass through; the others (an Ambisonic output beyond a mono
+        // input) are silent rather than whatever the host left in its buffers.
+        if (c < inputChannels && inputs[c]) {
+            if (inputs[c] != outputs[c])
+                std::memmove(outputs[c], inputs[c], bytes);
+        } else {
+            std::memset(outputs[c], 0, bytes);
+        }
+    }
+}
+
+bool VST3Plugin::doControlUpdate(ProcessData& data)
+{
+    if (midiQueue)
+        midiQueue->clearProxyEvents();
+    // Sample-accurate bindings last one block: the host's queues of an earlier block are gone.
+    for (auto& bound : updateQueueByID) {
+        bound.second->setParamValueQueue(nullptr, 0);
+        if (PluginParameter* parameter = core->getPluginParameterByID(bound.first))
+            parameter->setParameterUpdateQueue(nullptr);
+    }
+
+    IParameterChanges* changes = data.inputParameterChanges;
+    const int32 count = changes ? changes->getParameterCount() : 0;
+    bool coreUpdated = false;
+    for (int32 i = 0; i < count; ++i) {
+        IParamValueQueue* queue = changes->getParameterData(i);
+        if (!queue)
+            continue;
+        const int32 points = queue->getPointCount();
+        int32 offset = 0;
+        ParamValue value = 0.0;
+        if (points <= 0 || queue->getPoint(points - 1, offset, value) != kResultTrue)
+            continue;
+        const ParamID id = queue->getParameterId();
+
+        // A core parameter with the ID comes before the reserved IDs.
+        if (PluginParameter* parameter = core->getPluginParameterByID(static_cast<int32>(id))) {
+            if (sampleAccurate) {
+                auto bound = updateQueueByID.find(parameter->controlID);
+                if (bound != updateQueueByID.end()) {
+                    bound->second->setParamValueQueue(queue, static_cast<unsigned int>(std::max(data.numSamples, 0)));
+                    parameter->setParameterUpdateQueue(bound->second);
+                }
+            } else {
+                parameter->writeValue(TaperCurve::normalizedToPlain(parameter->controlTaper, parameter->minValue,
+                                                                    parameter->maxValue, value));
+            }
+            coreUpdated = true;
+        } else if (id == kBypassParamID) {
+            bypassOn.store(value > 0.5, std::memory_order_relaxed);
+        } else if (id >= kMIDIProxyFirstID && id < kMIDIProxyFirstID + kMIDIProxyCount) {
+            issueMIDICCProxyMessage(id, value);
+        }
+    }
+    return coreUpdated;
+}
+
+bool VST3Plugin::issueMIDICCProxyMessage(ParamID id, ParamValue value)
+{
+    if (!midiQueue || id < kMIDIProxyFirstID || id >= kMIDIProxyFirstID + kMIDIProxyCount)
+        return false;
+    midiEvent event;
+    event.status = 0xB0;
+    event.channel = 0;
+    event.data1 = id - kMIDIProxyFirstID;
+    event.data2 = truncateToUInt32(127.0 * value);
+    event.sampleOffset = 0;
+    if (event.data1 == static_cast<uint32_t>(kMIDIPitchBendNumber)) {
+        event.status = 0xE0;
+        const uint32_t bend = std::min<uint32_t>(truncateToUInt32(16384.0 * value), 16383);
+        event.data1 = bend & 0x7F;
+        event.data2 = (bend >> 7) & 0x7F;
+    } else if (event.data1 == static_cast<uint32_t>(kMIDIAftertouchNumber)) {
+        event.status = 0xD0;
+    }
+    midiQueue->addProxyEvent(event);
+    return true;
+}
+
+void VST3Plugin::updateHostInfo(ProcessData& data, HostInfo* hostInfo)
+{
+    if (ProcessContext* context = data.processContext) {
+        // The whole 64-bit position: projects longer than 2^32 samples (a day at 48 kHz) keep
+        // their time. Pre-roll before the project start counts as position 0.
+        const int64 position = context->projectTimeSamples;
+        hostInfo->absoluteFrameIndex = position > 0 ? static_cast<uint64_t>(position) : 0;
+        hostInfo->absoluteTime = static_cast<double>(hostInfo->absoluteFrameIndex) * (1.0 / core->getSampleRate());
+        hostInfo->bpm = context->tempo;
+        hostInfo->timeSignatureNumerator = static_cast<float>(context->timeSigNumerator);
+        hostInfo->timeSignatureDenominator = static_cast<uint32_t>(context->timeSigDenominator);
+    }
+    hostInfo->sampleAccurateUpdates = core->sampleAccurateAutomation;
+}
+
+void VST3Plugin::updateMeters(ProcessData& data, bool forceOff)
+{
+    IParameterChanges* changes = data.outputParameterChanges;
+    if (!changes)
+        return;
+    int32 written = 0;
+    int32_t index = 0;
+    while (PluginParameter* meter = core->getNextParameterOfType(index, ctMeter)) {
+        int32 queueIndex = 0;
+        IParamValueQueue* queue = changes->addParameterData(static_cast<ParamID>(meter->controlID), queueIndex);
+        if (!queue)
+            continue;
+        int32 pointIndex = 0;
+        queue->addPoint(written++, forceOff ? 0.0 : static_cast<double>(meter->readValue()), pointIndex);
+    }
+}
+
+}  // namespace Korvo
+}  // namespace Vst
+}  // namespace Steinberg

@@ -1,0 +1,99 @@
+// VST3Plugin's saved state (main thread, processing may run): one little-endian blob for
+// component and controller: a zero word, each core parameter's value as a double in the core's
+// order, and the bypass flag as an int16. 42 bytes for this product.
+#include "VST3Plugin.h"
+
+#include "ReservedParameterIDs.h"
+
+#include "base/source/fstreamer.h"
+
+namespace Steinberg {
+namespace Vst {
+namespace Korvo {
+
+tresult PLUGIN_API VST3Plugin::getState(IBStream* state)
+{
+    if (!core || !state)
+        return kResultFalse;
+    IBStreamer streamer(state, kLittleEndian);
+    if (!streamer.writeInt64u(0))
+        return kResultFalse;
+    for (int32 i = 0; i < core->getPluginParameterCount(); ++i) {
+        if (const PluginParameter* parameter = core->getPluginParameterByIndex(i))
+            if (!streamer.writeDouble(parameter->readValue()))
+                return kResultFalse;
+    }
+    if (!streamer.writeInt16(isBypassed() ? 1 : 0))
+        return kResultFalse;
+    return kResultOk;
+}
+
+tresult PLUGIN_API VST3Plugin::setState(IBStream* state)
+{
+    if (!core || !state)
+        return kResultFalse;
+    IBStreamer streamer(state, kLittleEndian);
+    uint64 reserved = 0;
+    if (!streamer.readInt64u(reserved))
+        return kResultFalse;
+    for (int32 i = 0; i < core->getPluginParameterCount(); ++i) {
+        PluginParameter* parameter = core->getPluginParameterByIndex(i);
+        if (!parameter)
+            continue;
+        double value = 0.0;
+        if (!streamer.readDouble(value))
+            return kResultFalse;
+        // The value itself, whatever the parameter's smoothing; a smoother that is still moving
+        // is retargeted too, so it ends on the loaded value instead of overwriting it.
+        const float loaded = static_cast<float>(value);
+        parameter->controlValue.store(loaded);
+        if (parameter->isContinuous() && parameter->smoothingEnabled)
+            parameter->smoothingTarget.store(loaded, std::memory_order_seq_cst);
+    }
+    int16 bypass = 0;
+    if (!streamer.readInt16(bypass)) {
+        bypassOn.store(false, std::memory_order_relaxed);
+        return kResultFalse;
+    }
+    bypassOn.store(bypass != 0, std::memory_order_relaxed);
+    setParamNormalized(kBypassParamID, bypass != 0 ? 1.0 : 0.0);
+    return kResultOk;
+}
+
+tresult PLUGIN_API VST3Plugin::setComponentState(IBStream* state)
+{
+    if (!core || !state)
+        return kResultFalse;
+    IBStreamer streamer(state, kLittleEndian);
+    uint64 reserved = 0;
+    if (!streamer.readInt64u(reserved))
+        return kResultFalse;
+    for (int32 i = 0; i < core->getPluginParameterCount(); ++i) {
+        const PluginParameter* parameter = core->getPluginParameterByIndex(i);
+        if (!parameter)
+            continue;
+        double value = 0.0;
+        if (!streamer.readDouble(value))
+            return kResultFalse;
+        const auto id = static_cast<ParamID>(parameter->controlID);
+        if (Parameter* hostParameter = getParameterObject(id))
+            EditControllerEx1::setParamNormalized(id, hostParameter->toNormalized(value));
+    }
+    int16 bypass = 0;
+    if (!streamer.readInt16(bypass))
+        return kResultFalse;
+    bypassOn.store(bypass != 0, std::memory_order_relaxed);
+    return kResultOk;
+}
+
+tresult VST3Plugin::setParamNormalizedFromFile(ParamID tag, ParamValue plainValue)
+{
+    Parameter* parameter = getParameterObject(tag);
+    if (!parameter)
+        return kResultFalse;
+    return EditControllerEx1::setParamNormalized(tag, parameter->toNormalized(plainValue));
+}
+
+}  // namespace Korvo
+}  // namespace Vst
+}  // namespace Steinberg
