@@ -7,6 +7,8 @@
 
 #include "base/source/fstreamer.h"
 
+#include <cmath>
+
 namespace Steinberg {
 namespace Vst {
 namespace Korvo {
@@ -43,9 +45,13 @@ tresult PLUGIN_API VST3Plugin::setState(IBStream* state)
         double value = 0.0;
         if (!streamer.readDouble(value))
             return kResultFalse;
+        // A value that is no number (or none a float can hold) would silence or blow up the
+        // output for good: the parameter keeps its value.
+        const float loaded = static_cast<float>(value);
+        if (!std::isfinite(loaded))
+            continue;
         // The value itself, whatever the parameter's smoothing; a smoother that is still moving
         // is retargeted too, so it ends on the loaded value instead of overwriting it.
-        const float loaded = static_cast<float>(value);
         parameter->controlValue.store(loaded);
         if (parameter->isContinuous() && parameter->smoothingEnabled)
             parameter->smoothingTarget.store(loaded, std::memory_order_seq_cst);
@@ -75,6 +81,8 @@ tresult PLUGIN_API VST3Plugin::setComponentState(IBStream* state)
         double value = 0.0;
         if (!streamer.readDouble(value))
             return kResultFalse;
+        if (!std::isfinite(static_cast<float>(value)))
+            continue;
         const auto id = static_cast<ParamID>(parameter->controlID);
         if (Parameter* hostParameter = getParameterObject(id))
             EditControllerEx1::setParamNormalized(id, hostParameter->toNormalized(value));

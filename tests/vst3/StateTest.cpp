@@ -1,0 +1,131 @@
+// The saved state through the loaded bundle, as a host saves and restores a project: the blob's
+// bytes, bypass fields, short and foreign blobs, and what the controller shows afterwards.
+#include "BundleFixture.h"
+
+#include "public.sdk/source/common/memorystream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+constexpr ParamID kX = 2, kY = 3, kNFC = 6, kScaleGUI = 0x20005, kBypass = 0x20000;
+
+std::vector<uint8_t> blob(uint64_t reserved, std::vector<double> values, std::vector<uint8_t> bypass)
+{
+    std::vector<uint8_t> bytes(8);
+    std::memcpy(bytes.data(), &reserved, 8);
+    for (double v : values) {
+        uint8_t raw[8];
+        std::memcpy(raw, &v, 8);
+        bytes.insert(bytes.end(), raw, raw + 8);
+    }
+    bytes.insert(bytes.end(), bypass.begin(), bypass.end());
+    return bytes;
+}
+
+class State : public HostedInstance {
+protected:
+    std::vector<uint8_t> save()
+    {
+        MemoryStream stream;
+        EXPECT_EQ(plugin->component()->getState(&stream), kResultOk);
+        const auto* data = reinterpret_cast<const uint8_t*>(stream.getData());
+        return std::vector<uint8_t>(data, data + stream.getSize());
+    }
+
+    // setState then setComponentState from the same bytes, as a host restores; their results.
+    std::pair<tresult, tresult> restore(const std::vector<uint8_t>& bytes)
+    {
+        MemoryStream component(const_cast<uint8_t*>(bytes.data()), static_cast<TSize>(bytes.size()));
+        MemoryStream controller(const_cast<uint8_t*>(bytes.data()), static_cast<TSize>(bytes.size()));
+        return {plugin->component()->setState(&component), plugin->controller()->setComponentState(&controller)};
+    }
+
+    bool savedBypass()
+    {
+        const std::vector<uint8_t> bytes = save();
+        return bytes[40] != 0 || bytes[41] != 0;
+    }
+};
+
+}  // namespace
+
+TEST_F(State, FreshBlobIsFortyTwoBytesOfDefaults)
+{
+    EXPECT_EQ(save(), blob(0, {4.0, 0.0, 0.0, 3.0}, {0, 0}));
+}
+
+TEST_F(State, RestoresValuesIntoCoreAndController)
+{
+    const auto [component, controller] = restore(blob(0, {1.5, -2.0, 1.0, 4.0}, {0, 0}));
+    EXPECT_EQ(component, kResultOk);
+    EXPECT_EQ(controller, kResultOk);
+    EXPECT_EQ(save(), blob(0, {1.5, -2.0, 1.0, 4.0}, {0, 0}));
+    EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(kX), 0.6875);
+    EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(kY), 0.75);
+    EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(kNFC), 0.25);
+    EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(kScaleGUI), 0.8);
+}
+
+TEST_F(State, AnyNonZeroBypassFieldLoadsAsBypassed)
+{
+    for (std::vector<uint8_t> field : {std::vector<uint8_t>{1, 0}, std::vector<uint8_t>{0, 1}}) {
+        EXPECT_EQ(restore(blob(0, {4.0, 0.0, 0.0, 3.0}, field)).first, kResultOk);
+        EXPECT_TRUE(savedBypass()) << int(field[0]) << " " << int(field[1]);
+        EXPECT_EQ(plugin->controller()->getParamNormalized(kBypass), 1.0);
+        EXPECT_EQ(restore(blob(0, {4.0, 0.0, 0.0, 3.0}, {0, 0})).first, kResultOk);
+        EXPECT_EQ(plugin->controller()->getParamNormalized(kBypass), 0.0);
+    }
+}
+
+TEST_F(State, ShortBlobsApplyWhatTheyHoldAndReportFailure)
+{
+    // Bypassed first, so that the 40-byte blob's missing bypass field visibly clears it.
+    restore(blob(0, {4.0, 0.0, 0.0, 3.0}, {1, 0}));
+    auto forty = blob(0, {1.0, 2.0, 3.0, 5.0}, {});
+    ASSERT_EQ(forty.size(), 40u);
+    EXPECT_EQ(restore(forty).first, kResultFalse);
+    EXPECT_EQ(save(), blob(0, {1.0, 2.0, 3.0, 5.0}, {0, 0}));
+
+    auto twenty = blob(0, {-1.0, 9.0}, {});
+    twenty.resize(20);
+    EXPECT_EQ(restore(twenty).first, kResultFalse);
+    EXPECT_EQ(save(), blob(0, {-1.0, 2.0, 3.0, 5.0}, {0, 0}));
+}
+
+TEST_F(State, NoBlobEverCrashesTheInstance)
+{
+    std::mt19937 random(11);
+    std::vector<std::vector<uint8_t>> blobs = {{}, {0}, std::vector<uint8_t>(7, 0xFF), std::vector<uint8_t>(43, 0xFF)};
+    const auto good = blob(0, {1.0, 2.0, 3.0, 4.0}, {0, 0});
+    for (size_t n = 0; n <= good.size(); ++n)
+        blobs.emplace_back(good.begin(), good.begin() + static_cast<long>(n));
+    for (int i = 0; i < 200; ++i) {
+        std::vector<uint8_t> noise(random() % 80);
+        for (auto& b : noise)
+            b = static_cast<uint8_t>(random());
+        blobs.push_back(noise);
+    }
+    for (const auto& bytes : blobs) {
+        restore(bytes);
+        EXPECT_EQ(save().size(), 42u);
+    }
+}
+
+TEST_F(State, ValuesThatAreNoNumbersKeepTheOldValue)
+{
+    restore(blob(0, {1.0, 2.0, 3.0, 4.0}, {0, 0}));
+    // 1e308 is a finite double but no float: it would turn into infinity.
+    EXPECT_EQ(restore(blob(0, {std::nan(""), 1e308, -INFINITY, 2.0}, {0, 0})).first, kResultOk);
+    EXPECT_EQ(save(), blob(0, {1.0, 2.0, 3.0, 2.0}, {0, 0}));
+    EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(kX), 0.625);
+}
