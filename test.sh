@@ -2,7 +2,8 @@
 # Runs every test: sets the machine up, builds the plain (Release) and the sanitizer
 # (AddressSanitizer + UndefinedBehaviorSanitizer) configurations and runs ctest in each.
 # When the plain build passes, installs the plug-in bundle into ~/.vst3.
-# Exits non-zero when anything fails. VELMORA_SKIP_SANITIZE=1 runs the plain build only;
+# A third build with ThreadSanitizer runs the test of processing beside controller and state calls.
+# Exits non-zero when anything fails. VELMORA_SKIP_SANITIZE=1 skips the sanitizer build;
 # VELMORA_SKIP_INSTALL=1 leaves ~/.vst3 alone.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
@@ -38,6 +39,24 @@ if [ "${VELMORA_SKIP_SANITIZE:-0}" != 1 ]; then
     # The benchmarks measure the Release build only.
     run_configuration build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
         -DVELMORA_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" || failed+=(build-sanitize)
+fi
+
+# ThreadSanitizer: only the test of the audio thread beside the main thread, in a build of its
+# own (VELMORA_SKIP_TSAN=1 skips it).
+if [ "${VELMORA_SKIP_TSAN:-0}" != 1 ]; then
+    mkdir -p build-tsan
+    echo "=== build-tsan: configure and build" >&2
+    if cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVELMORA_TSAN=ON -DVELMORA_BUILD_BENCHMARKS=OFF \
+            -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >build-tsan/configure.log 2>&1 &&
+        cmake --build build-tsan -j "$jobs" --target vst3_module_tests 2>&1 | grep -E 'warning|error|Error' >&2
+        [ "${PIPESTATUS[0]}" -eq 0 ]; then
+        echo "=== build-tsan: tests" >&2
+        TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan --output-on-failure -R '^Concurrency\.' ||
+            failed+=(build-tsan)
+    else
+        cat build-tsan/configure.log >&2
+        failed+=(build-tsan)
+    fi
 fi
 
 if [ "${#failed[@]}" -ne 0 ]; then

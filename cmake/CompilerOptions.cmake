@@ -11,6 +11,12 @@ if(VELMORA_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer: a configuration of its own (it cannot be combined with the others).
+if(VELMORA_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
+
 # Our own code is warning-free at -Wall -Wextra; third-party sources get their own flags.
 function(velmora_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
