@@ -169,14 +169,15 @@ protected:
     // kFullOutputs, when not 0, promises that the hook writes that many output slots in every
     // frame; when the block has exactly that many output channels the engine specialises its
     // copy-out for the count (and may hand the hook a fresh output array each frame, since no
-    // slot needs to keep a value from the frame before).
-    template <uint32_t kFullOutputs = 0, class FrameHook>
+    // slot needs to keep a value from the frame before). kInputsRead, when not 0, promises that
+    // the hook reads no more than that many input slots, so only those are moved in.
+    template <uint32_t kFullOutputs = 0, uint32_t kInputsRead = 0, class FrameHook>
     [[gnu::always_inline]] bool processAudioBuffersWith(ProcessBufferInfo& processInfo, FrameHook&& processFrame);
 
 private:
     void reportSmoothingStep(PluginParameter& parameter);
     void beginBlock(HostInfo& hostInfo);
-    template <uint32_t kOutputs, class FrameHook>
+    template <uint32_t kOutputs, uint32_t kInputsRead, class FrameHook>
     [[gnu::always_inline]] void processFrames(ProcessBufferInfo& processInfo, HostInfo& hostInfo,
                                               FrameHook& processFrame);
     void processSubBlocks(ProcessBufferInfo& processInfo, HostInfo& hostInfo);
@@ -194,7 +195,7 @@ private:
     std::vector<std::unique_ptr<PresetInfo>> presets;
 };
 
-template <uint32_t kFullOutputs, class FrameHook>
+template <uint32_t kFullOutputs, uint32_t kInputsRead, class FrameHook>
 inline bool PluginBase::processAudioBuffersWith(ProcessBufferInfo& processInfo, FrameHook&& processFrame)
 {
     // A block without time information still runs, on a zero timeline of its own.
@@ -205,17 +206,17 @@ inline bool PluginBase::processAudioBuffersWith(ProcessBufferInfo& processInfo, 
     if (!processesFrames)
         processSubBlocks(processInfo, hostInfo);
     else if (kFullOutputs != 0 && processInfo.numOutputChannels == kFullOutputs)
-        processFrames<kFullOutputs>(processInfo, hostInfo, processFrame);
+        processFrames<kFullOutputs, kInputsRead>(processInfo, hostInfo, processFrame);
     else
-        processFrames<0>(processInfo, hostInfo, processFrame);
+        processFrames<0, 0>(processInfo, hostInfo, processFrame);
 
     postProcessAudioBuffers(processInfo);
     return processesFrames;
 }
 
 // kOutputs, when not 0, is the block's output channel count known at compile time, and the hook
-// writes all of those slots in every frame.
-template <uint32_t kOutputs, class FrameHook>
+// writes all of those slots in every frame; kInputsRead as for processAudioBuffersWith.
+template <uint32_t kOutputs, uint32_t kInputsRead, class FrameHook>
 inline void PluginBase::processFrames(ProcessBufferInfo& processInfo, HostInfo& hostInfo, FrameHook& processFrame)
 {
     static_assert(kOutputs <= kMaxChannelsPerBus, "a bus carries at most 128 channels");
@@ -253,9 +254,8 @@ inline void PluginBase::processFrames(ProcessBufferInfo& processInfo, HostInfo& 
 
     const double samplePeriod = 1.0 / sampleRate;
     const uint32_t numFrames = processInfo.numFrames;
+    // One frame once its main inputs are in frame.inputFrame.
     auto runFrame = [&](uint32_t i) __attribute__((always_inline)) {
-        for (uint32_t c = 0; c < numInputs; ++c)
-            inputFrameData[c] = inputs[c][i];
         for (uint32_t c = 0; c < numAuxInputs; ++c)
             auxInputFrameData[c] = auxInputs[c][i];
 
@@ -270,24 +270,33 @@ inline void PluginBase::processFrames(ProcessBufferInfo& processInfo, HostInfo& 
 
     uint32_t i = 0;
     if constexpr (kOutputs != 0) {
-        // Each frame still runs on its own, writing its outputs into one row of a four-frame
-        // tile; the tile then reaches each channel in one four-sample store. A frame's outputs
-        // are written before any later frame's inputs at the same index could be read, so
-        // in-place buffers stay correct.
-        FrameTile<kOutputs> tile;
-        for (; i + FrameTile<kOutputs>::kFrames <= numFrames; i += FrameTile<kOutputs>::kFrames) {
-            for (uint32_t row = 0; row < FrameTile<kOutputs>::kFrames; ++row) {
-                frame.outputFrame = tile.rows[row];
+        // Each frame still runs on its own, reading its inputs from one row of a four-frame
+        // input tile and writing its outputs into one row of an output tile; the tiles move to
+        // and from the channels four samples at a time. A frame's outputs are written before any
+        // later frame's inputs at the same index are read, so in-place buffers stay correct.
+        FrameTiles::InputFrameTile<kMaxChannelsPerBus> in;
+        FrameTiles::OutputFrameTile<kOutputs> out;
+        const uint32_t gathered = kInputsRead != 0 ? std::min(numInputs, kInputsRead) : numInputs;
+        for (; i + FrameTiles::kFrames <= numFrames; i += FrameTiles::kFrames) {
+            in.gather(inputs, gathered, i);
+            for (uint32_t row = 0; row < FrameTiles::kFrames; ++row) {
+                frame.inputFrame = in.rows[row];
+                frame.outputFrame = out.rows[row];
                 runFrame(i + row);
             }
-            tile.flush(outputs, i);
+            out.flush(outputs, i);
         }
-        // The frame array holds the last frame's outputs, as after the plain loop.
-        if (i > 0)
-            std::copy_n(tile.rows[FrameTile<kOutputs>::kFrames - 1], kOutputs, outputFrameData);
+        // The frame arrays hold the last frame, as after the plain loop.
+        if (i > 0) {
+            std::copy_n(in.rows[FrameTiles::kFrames - 1], gathered, inputFrameData);
+            std::copy_n(out.rows[FrameTiles::kFrames - 1], kOutputs, outputFrameData);
+        }
+        frame.inputFrame = inputFrameData;
         frame.outputFrame = outputFrameData;
     }
     for (; i < numFrames; ++i) {
+        for (uint32_t c = 0; c < numInputs; ++c)
+            inputFrameData[c] = inputs[c][i];
         runFrame(i);
         for (uint32_t c = 0; c < numOutputs; ++c)
             outputs[c][i] = outputFrameData[c];

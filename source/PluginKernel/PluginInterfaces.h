@@ -16,6 +16,10 @@ public:
     virtual uint32_t getEventCount() = 0;
     // Delivers the events due at the given frame to the plug-in; true when any was delivered.
     virtual bool fireMidiEvents(uint32_t sampleOffset) = 0;
+    // The first frame at or after `frame` at which fireMidiEvents can deliver anything, or
+    // kNoMoreEvents: a frame engine may skip the calls before it. The default: every frame.
+    static constexpr uint32_t kNoMoreEvents = 0xFFFFFFFFu;
+    virtual uint32_t getNextEventFrame(uint32_t frame) { return frame; }
 };
 
 // The sample-accurate automation of one parameter within one block.

@@ -96,8 +96,9 @@ bool PluginCore::initPluginPresets() { return true; }
 template <uint32_t N, uint32_t Lanes>
 [[gnu::always_inline]] inline bool PluginCore::encodeBlock(ProcessBufferInfo& processInfo)
 {
-    return processAudioBuffersWith<N>(processInfo, [this](ProcessFrameInfo& frame) __attribute__((always_inline)) {
-        encodeFrame<N, Lanes>(frame);
+    // The step writes all N outputs and reads input channel 0 only.
+    return processAudioBuffersWith<N, 1>(processInfo, [this](ProcessFrameInfo& frame) __attribute__((always_inline)) {
+        encodeFrame<N, Lanes, true>(frame);
     });
 }
 
@@ -134,6 +135,7 @@ PluginCore::EncodeBlock PluginCore::chooseEncodeBlock()
 
 bool PluginCore::processAudioBuffers(ProcessBufferInfo& processInfo)
 {
+    nextMidiFrame = 0;
     return encodeBlockWithBestInstructions(*this, processInfo);
 }
 

@@ -61,11 +61,19 @@ public:
 protected:
     // One frame: due MIDI events, one smoothing step, then the first N channels encoded (none
     // for a format that is not Ambisonic, N = 0). True when channels were written.
-    template <uint32_t N, uint32_t Lanes = 2>
+    // In a block run by the core's own engine (kInBlock) the queue is asked only at the frames
+    // where it has something to deliver; a single call delivers as always.
+    template <uint32_t N, uint32_t Lanes = 2, bool kInBlock = false>
     [[gnu::always_inline]] inline bool encodeFrame(ProcessFrameInfo& frame)
     {
-        if (frame.midiEventQueue)
-            frame.midiEventQueue->fireMidiEvents(frame.currentFrame);
+        if (IMidiEventQueue* queue = frame.midiEventQueue) {
+            if (!kInBlock) {
+                queue->fireMidiEvents(frame.currentFrame);
+            } else if (frame.currentFrame >= nextMidiFrame) {
+                queue->fireMidiEvents(frame.currentFrame);
+                nextMidiFrame = queue->getNextEventFrame(frame.currentFrame + 1);
+            }
+        }
         doParameterSmoothing();
         if constexpr (N == 0) {
             return false;
@@ -84,6 +92,8 @@ protected:
     static bool encodeBlockPortable(PluginCore& core, ProcessBufferInfo& processInfo);
     static bool encodeBlockAVX(PluginCore& core, ProcessBufferInfo& processInfo);
     static EncodeBlock chooseEncodeBlock();
+
+    uint32_t nextMidiFrame = 0;  // frame of the block's next MIDI delivery (core's engine only)
 
     double sourceX = 4.0;
     double sourceY = 0.0;

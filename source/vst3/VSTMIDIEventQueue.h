@@ -31,15 +31,20 @@ public:
 
     uint32_t getEventCount() override;
     bool fireMidiEvents(uint32_t sampleOffset) override;
+    uint32_t getNextEventFrame(uint32_t frame) override;
 
     const std::vector<midiEvent>& getProxyEvents() const { return proxyEvents; }
 
 private:
     bool deliver(const Event& event, uint32_t sampleOffset);
+    bool fetchPending();
 
     PluginBase* core;
     IEventList* eventList = nullptr;
     uint32_t eventIndex = 0;
+    int32 eventCount = 0;
+    Event pending{};  // the event at eventIndex, once fetched
+    bool pendingValid = false;
     std::vector<midiEvent> proxyEvents;
 };
 
