@@ -39,7 +39,7 @@ TEST(KeyframePath, InterpolatesLinearlyHoldsAtBothEndsAndJumpsAtRepeatedTimes)
 
 TEST(KeyframeFile, ReadsKeysWithHeaderCommentsBlankLinesSpacesAndCrLf)
 {
-    const std::vector<Keyframe> keys = parse("seconds,x,y\r\n# start in front\n\n0, 4, 0\r\n 2.5 ,-1e0,+3\n");
+    const std::vector<Keyframe> keys = parse("seconds,x,y\r\n# start in front\n\n0, 4, 0\r\n 2.5 ,-1e0,+3  # left\n");
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_DOUBLE_EQ(keys[1].seconds, 2.5);
     EXPECT_DOUBLE_EQ(keys[1].position.x, -1.0);

@@ -53,8 +53,8 @@ std::vector<Keyframe> parseKeyframes(std::istream& text, const std::string& name
     std::string raw;
     bool firstContent = true;
     for (int lineNumber = 1; std::getline(text, raw); ++lineNumber) {
-        const std::string line = trimmed(raw);
-        if (line.empty() || line.front() == '#')
+        const std::string line = trimmed(raw.substr(0, raw.find('#')));
+        if (line.empty())
             continue;
         if (firstContent && line == "seconds,x,y") {
             firstContent = false;

@@ -1,6 +1,6 @@
 // KeyframeFile: reads a source path from CSV text, one key per line as `seconds,x,y` (seconds
-// from the start of the render, metres). Blank lines, lines starting with '#' and a first line
-// `seconds,x,y` are skipped; anything else that is not three finite numbers is an error naming
+// from the start of the render, metres). Blank lines, comments from '#' to the end of a line and
+// a first line `seconds,x,y` are skipped; anything else that is not three finite numbers is an error naming
 // the line, and so is a key earlier than the one before. Renderer thread, before rendering.
 #pragma once
 
