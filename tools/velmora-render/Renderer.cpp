@@ -131,6 +131,110 @@ struct Source {
     std::vector<float> samples;  // the current chunk
 };
 
+std::vector<Source> openSources(const RenderOptions& options, int chunk)
+{
+    std::vector<Source> sources(options.sources.size());
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const SourceRequest& request = options.sources[i];
+        Source& source = sources[i];
+        source.path = pathOf(request.position);
+        source.reader = std::make_unique<MonoSourceReader>(request.file, request.pick, chunk);
+        source.gain = static_cast<float>(std::pow(10.0, request.gainDb / 20.0));
+        source.samples.assign(chunk, 0.0f);
+        const MonoSourceReader& first = *sources.front().reader;
+        if (source.reader->sampleRate() != first.sampleRate())
+            throw RenderError(ExitCode::sampleRateMismatch,
+                              request.file + " runs at " + std::to_string(source.reader->sampleRate()) + " Hz but " +
+                                  first.path() + " at " + std::to_string(first.sampleRate()) +
+                                  " Hz; the sources of a scene need one sample rate");
+    }
+    return sources;
+}
+
+void setPositionAt(Source& source, double seconds)
+{
+    if (source.path.isSet()) {
+        const Position p = limitToEncoderCircle(source.path.at(seconds));
+        source.encoder->setPosition(p.x, p.y);
+    }
+}
+
+// Runs every encoder on exactly kSettlingFrames of silence at its first position (exactly, so
+// that the block size changes no sample).
+void settle(std::vector<Source>& sources, ChannelBuffers& scratch, int block)
+{
+    const std::vector<float> silence(block, 0.0f);
+    for (Source& source : sources) {
+        setPositionAt(source, 0.0);
+        for (int done = 0; done < kSettlingFrames; done += block)
+            source.encoder->process(silence.data(), scratch.at(0), std::min(block, kSettlingFrames - done));
+    }
+}
+
+// Reads the next chunk of every source (zeros after its end, gain applied); returns the frames of
+// the longest, 0 when all have ended.
+int readChunk(std::vector<Source>& sources, int chunk)
+{
+    int frames = 0;
+    for (Source& source : sources) {
+        const int got = source.reader->read(source.samples.data(), chunk);
+        std::fill(source.samples.begin() + got, source.samples.end(), 0.0f);
+        if (source.gain != 1.0f)
+            for (int i = 0; i < got; ++i)
+                source.samples[i] *= source.gain;
+        frames = std::max(frames, got);
+    }
+    return frames;
+}
+
+// Encodes one chunk block by block, each source with its position at the block's start, into
+// the mix: the first source writes it, the others are added.
+void encodeChunk(std::vector<Source>& sources, int frames, std::int64_t firstFrame, double rate, int block,
+                 ChannelBuffers& mix, ChannelBuffers& scratch, int channels, RenderTimings& time)
+{
+    for (int offset = 0; offset < frames; offset += block) {
+        const int n = std::min(block, frames - offset);
+        const double seconds = static_cast<double>(firstFrame + offset) / rate;
+        for (std::size_t s = 0; s < sources.size(); ++s) {
+            Source& source = sources[s];
+            {
+                Stopwatch watch(time.encode);
+                setPositionAt(source, seconds);
+                source.encoder->process(source.samples.data() + offset, s == 0 ? mix.at(offset) : scratch.at(0), n);
+            }
+            if (s == 0)
+                continue;
+            Stopwatch watch(time.mix);
+            for (int c = 0; c < channels; ++c) {
+                float* sum = mix.channel(c) + offset;
+                const float* add = scratch.channel(c);
+                for (int i = 0; i < n; ++i)
+                    sum[i] += add[i];
+            }
+        }
+    }
+}
+
+PlotContent plotContent(const RenderOptions& options, const RenderReport& report, const std::vector<Source>& sources,
+                        const DirectionMap& map)
+{
+    PlotContent content;
+    content.seconds = static_cast<double>(report.frames) / report.sampleRate;
+    char title[160];
+    std::snprintf(title, sizeof title, "%s: order %d %s, %d Hz, %.2f s, %d source%s",
+                  std::filesystem::path(options.output).filename().c_str(), options.order,
+                  report.layout.convention.c_str(), report.sampleRate, content.seconds, report.sources,
+                  report.sources == 1 ? "" : "s");
+    content.title = title;
+    content.map = &map;
+    for (const Source& source : sources)
+        content.paths.push_back(source.path);
+    content.convention = report.layout.convention;
+    for (int c = 0; c < report.layout.channels; ++c)
+        content.bars.push_back({report.layout.names[c], toDecibels(report.channelLevels[c].rms)});
+    return content;
+}
+
 }  // namespace
 
 RenderReport render(const RenderOptions& options, const EncoderFactory& factory, const RenderHooks& hooks)
@@ -145,20 +249,7 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
     const int chunk = block * std::max(1, (kChunkFrames + block - 1) / block);
     checkDistinctFiles(options);
 
-    std::vector<Source> sources(options.sources.size());
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        const SourceRequest& request = options.sources[i];
-        sources[i].path = pathOf(request.position);
-        sources[i].reader = std::make_unique<MonoSourceReader>(request.file, request.pick, chunk);
-        sources[i].gain = static_cast<float>(std::pow(10.0, request.gainDb / 20.0));
-        sources[i].samples.assign(chunk, 0.0f);
-        const MonoSourceReader& first = *sources.front().reader;
-        if (sources[i].reader->sampleRate() != first.sampleRate())
-            throw RenderError(ExitCode::sampleRateMismatch,
-                              request.file + " runs at " + std::to_string(sources[i].reader->sampleRate()) + " Hz but " +
-                                  first.path() + " at " + std::to_string(first.sampleRate()) +
-                                  " Hz; the sources of a scene need one sample rate");
-    }
+    std::vector<Source> sources = openSources(options, chunk);
     report.sources = static_cast<int>(sources.size());
     report.sampleRate = sources.front().reader->sampleRate();
     const double rate = report.sampleRate;
@@ -191,70 +282,25 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
     std::optional<DirectionMap> map;
     if (plot)
         map.emplace(options.order, totalFrames, PlotGeometry::kMapWidth);
-
     ChannelBuffers mix(acnChannels, chunk);
     ChannelBuffers scratch(acnChannels, block);
     std::vector<float> interleaved(static_cast<std::size_t>(chunk) * layout.channels);
 
     {
         Stopwatch watch(time.encode);
-        const std::vector<float> silence(block, 0.0f);
-        for (Source& source : sources) {
-            if (source.path.isSet()) {
-                const Position p = limitToEncoderCircle(source.path.at(0.0));
-                source.encoder->setPosition(p.x, p.y);
-            }
-            // Exactly kSettlingFrames whatever the block, so the block size changes no sample.
-            for (int done = 0; done < kSettlingFrames; done += block)
-                source.encoder->process(silence.data(), scratch.at(0), std::min(block, kSettlingFrames - done));
-        }
+        settle(sources, scratch, block);
     }
-
-    std::int64_t rendered = 0;
     for (;;) {
         if (hooks.interrupted != nullptr && *hooks.interrupted)
             throw RenderError(ExitCode::interrupted, "interrupted; nothing was written");
-        int frames = 0;
+        int frames;
         {
             Stopwatch watch(time.read);
-            for (Source& source : sources) {
-                const int got = source.reader->read(source.samples.data(), chunk);
-                std::fill(source.samples.begin() + got, source.samples.end(), 0.0f);
-                if (source.gain != 1.0f)
-                    for (int i = 0; i < got; ++i)
-                        source.samples[i] *= source.gain;
-                frames = std::max(frames, got);
-            }
+            frames = readChunk(sources, chunk);
         }
         if (frames == 0)
             break;
-
-        for (int offset = 0; offset < frames; offset += block) {
-            const int n = std::min(block, frames - offset);
-            const double seconds = static_cast<double>(rendered + offset) / rate;
-            for (std::size_t s = 0; s < sources.size(); ++s) {
-                Source& source = sources[s];
-                float* const* out = s == 0 ? mix.at(offset) : scratch.at(0);
-                {
-                    Stopwatch watch(time.encode);
-                    if (source.path.isSet()) {
-                        const Position p = limitToEncoderCircle(source.path.at(seconds));
-                        source.encoder->setPosition(p.x, p.y);
-                    }
-                    source.encoder->process(source.samples.data() + offset, out, n);
-                }
-                if (s > 0) {
-                    Stopwatch watch(time.mix);
-                    for (int c = 0; c < acnChannels; ++c) {
-                        float* sum = mix.channel(c) + offset;
-                        const float* add = scratch.channel(c);
-                        for (int i = 0; i < n; ++i)
-                            sum[i] += add[i];
-                    }
-                }
-            }
-        }
-
+        encodeChunk(sources, frames, report.frames, rate, block, mix, scratch, acnChannels, time);
         if (map) {
             Stopwatch watch(time.plot);
             map->add(mix.all(), frames);
@@ -268,38 +314,22 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
             Stopwatch watch(time.write);
             writer.write(interleaved.data(), frames);
         }
-        rendered += frames;
+        report.frames += frames;
         if (hooks.progress)
-            hooks.progress(static_cast<double>(rendered) / rate, static_cast<double>(totalFrames) / rate);
+            hooks.progress(static_cast<double>(report.frames) / rate, static_cast<double>(totalFrames) / rate);
     }
     {
         Stopwatch watch(time.write);
         writer.finish();
     }
 
-    report.frames = rendered;
     for (int c = 0; c < layout.channels; ++c)
         report.channelLevels.push_back(meter.channel(c));
     for (int n = 0; n <= options.order; ++n)
         report.orderLevels.push_back(meter.order(n));
-
     if (plot) {
         Stopwatch watch(time.plot);
-        PlotContent content;
-        content.seconds = static_cast<double>(rendered) / rate;
-        char title[160];
-        std::snprintf(title, sizeof title, "%s: order %d %s, %d Hz, %.2f s, %d source%s",
-                      std::filesystem::path(options.output).filename().c_str(), options.order,
-                      layout.convention.c_str(), report.sampleRate, content.seconds, report.sources,
-                      report.sources == 1 ? "" : "s");
-        content.title = title;
-        content.map = &*map;
-        for (const Source& source : sources)
-            content.paths.push_back(source.path);
-        content.convention = layout.convention;
-        for (int c = 0; c < layout.channels; ++c)
-            content.bars.push_back({layout.names[c], toDecibels(report.channelLevels[c].rms)});
-        writeDirectionPlot(plot->temporaryPath(), options.plotFile, content);
+        writeDirectionPlot(plot->temporaryPath(), options.plotFile, plotContent(options, report, sources, *map));
     }
     if (savedState)
         savedState->writeAll(sources.front().encoder->state());
