@@ -1,0 +1,128 @@
+#include "CommandLine.h"
+
+#include "RenderError.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace VelmoraRender {
+
+namespace {
+
+const std::map<std::string, int> kSubtypes = {
+    {"float", SF_FORMAT_FLOAT}, {"double", SF_FORMAT_DOUBLE}, {"pcm16", SF_FORMAT_PCM_16},
+    {"pcm24", SF_FORMAT_PCM_24}, {"pcm32", SF_FORMAT_PCM_32},
+};
+
+void requireFinite(const CLI::Option* option, double value)
+{
+    if (option->count() > 0 && !std::isfinite(value))
+        throw RenderError(ExitCode::usage, option->get_name() + ": must be a finite number");
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& out)
+{
+    CommandLine result;
+    RenderOptions& o = result.options;
+    SourceRequest source;
+    PositionRequest& position = source.position;
+    std::string norm = "sn3d";
+    std::string subtype = "float";
+    bool mix = false;
+    bool fuma = false;
+
+    CLI::App app{"velmora-render: encodes mono sources into horizontal-plane Ambisonics with the Velmora plug-in",
+                 "velmora-render"};
+    app.get_formatter()->column_width(34);
+
+    auto* input = app.add_option("input", source.file, "Audio file to encode (WAV, AIFF, FLAC, ...)")->type_name("FILE");
+    auto* scene = app.add_option("--scene", o.sceneFile, "JSON scene of several sources, summed into one mix")
+        ->type_name("FILE");
+    app.add_option("-o,--output", o.output, "Ambisonic WAV file to write")->type_name("FILE")->required();
+    app.add_option("--order", o.order, "Ambisonic order: 4, 9 or 16 channels")
+        ->check(CLI::IsMember({1, 2, 3}))->capture_default_str();
+    auto* channel = app.add_option("--channel", source.pick.channel, "Use channel N of the input (1 = first)")
+        ->type_name("N")->check(CLI::PositiveNumber);
+    auto* mixFlag = app.add_flag("--mix", mix, "Use the mean of all input channels");
+    auto* gain = app.add_option("--gain", source.gainDb, "Source gain in dB")->type_name("DB");
+    auto* x = app.add_option("--x", position.x, "Static position: metres to the front (negative: behind)")
+        ->type_name("METRES");
+    auto* y = app.add_option("--y", position.y, "Static position: metres to the left (negative: right)")
+        ->type_name("METRES");
+    auto* path = app.add_option("--path", position.keyframeFile, "Keyframe file, CSV lines seconds,x,y")->type_name("FILE");
+    auto* orbit = app.add_option("--orbit", position.orbitSeconds,
+                                 "Orbit: one full turn every SECONDS (negative: clockwise)")
+                     ->type_name("SECONDS");
+    auto* radius = app.add_option("--radius", position.orbitRadius, "Orbit radius in metres")
+        ->type_name("METRES")->capture_default_str();
+    app.add_option("--block", o.blockSize, "Frames per block, one position point per block")
+        ->type_name("FRAMES")->check(CLI::Range(1, 65536))->capture_default_str();
+    auto* normOption = app.add_option("--norm", norm, "Normalisation of the output")
+        ->check(CLI::IsMember({"sn3d", "n3d"}))->capture_default_str();
+    auto* fumaFlag = app.add_flag("--fuma", fuma, "FuMa output (first order: W/sqrt(2), then X Y Z)");
+    app.add_option("--subtype", subtype, "Sample format of the WAV output")
+        ->check(CLI::IsMember({"float", "double", "pcm16", "pcm24", "pcm32"}))->capture_default_str();
+    auto* state = app.add_option("--state", o.stateFile, "Load this plug-in state before rendering")->type_name("FILE");
+    auto* saveState = app.add_option("--save-state", o.saveStateFile, "Save the plug-in state after rendering")->type_name("FILE");
+    app.add_option("--plot", o.plotFile, "Draw the direction map and channel levels into this PNG")
+        ->type_name("FILE");
+    app.add_option("--plugin", o.bundlePath, "The Velmora.vst3 bundle (default: the usual VST3 folders)")
+        ->type_name("PATH");
+    app.add_flag("-q,--quiet", o.quiet, "No progress bar and no summary");
+    app.add_flag("--timing", o.timing, "Print how the time splits between encoder and file I/O");
+
+    channel->excludes(mixFlag);
+    path->excludes(x)->excludes(y)->excludes(orbit);
+    orbit->excludes(x)->excludes(y);
+    radius->needs(orbit);
+    fumaFlag->excludes(normOption);
+    for (CLI::Option* perSource : {input, channel, mixFlag, gain, x, y, path, orbit, radius, state, saveState})
+        scene->excludes(perSource);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        result.helpShown = true;
+        return result;
+    } catch (const CLI::ParseError& e) {
+        throw RenderError(ExitCode::usage, e.what());
+    }
+
+    if (input->count() == 0 && scene->count() == 0)
+        throw RenderError(ExitCode::usage, "give an input file or --scene FILE (see --help)");
+    const std::pair<const CLI::Option*, double> numbers[] = {
+        {gain, source.gainDb}, {x, position.x}, {y, position.y}, {orbit, position.orbitSeconds},
+        {radius, position.orbitRadius}};
+    for (const auto& [option, value] : numbers)
+        requireFinite(option, value);
+    if (orbit->count() > 0 && position.orbitSeconds == 0.0)
+        throw RenderError(ExitCode::usage, "--orbit: the period must not be 0");
+    if (position.orbitRadius < 0.0)
+        throw RenderError(ExitCode::usage, "--radius: must not be negative");
+
+    o.normalisation = fuma ? Normalisation::fuma : (norm == "n3d" ? Normalisation::n3d : Normalisation::sn3d);
+    o.subtype = kSubtypes.at(subtype);
+
+    if (scene->count() == 0) {
+        if (mix)
+            source.pick.kind = ChannelPick::Kind::mix;
+        else if (channel->count() > 0)
+            source.pick.kind = ChannelPick::Kind::channel;
+        if (path->count() > 0)
+            position.kind = PositionRequest::Kind::keyframes;
+        else if (orbit->count() > 0)
+            position.kind = PositionRequest::Kind::orbit;
+        else if (x->count() > 0 || y->count() > 0)
+            position.kind = PositionRequest::Kind::fixed;
+        o.sources.push_back(source);
+    }
+    return result;
+}
+
+}  // namespace VelmoraRender

@@ -1,0 +1,19 @@
+// CommandLine: velmora-render's options (CLI11), turned into RenderOptions. Conflicting or bad
+// options are usage errors (RenderError, exit code 2) with CLI11's one-line explanation;
+// --help prints the usage to `out` and asks the caller to stop. Renderer thread, once.
+#pragma once
+
+#include "RenderOptions.h"
+
+#include <ostream>
+
+namespace VelmoraRender {
+
+struct CommandLine {
+    bool helpShown = false;  // --help: nothing to render
+    RenderOptions options;
+};
+
+CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& out);
+
+}  // namespace VelmoraRender

@@ -1,0 +1,43 @@
+// LevelMeter: peak and RMS of every written channel, and per Ambisonic order, over a whole
+// render. It measures the ACN/SN3D mix (contiguous channels, which is several times faster than
+// walking the interleaved file frames) and reports each file channel as its source channel
+// scaled by the convention's gain. The RMS of an order is the square root of the summed mean
+// squares of its channels: for a horizontal source in SN3D each order then carries the level of
+// W, wherever the source is. Renderer thread only.
+#pragma once
+
+#include "OutputLayout.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace VelmoraRender {
+
+struct Level {
+    double peak = 0.0;  // largest absolute sample
+    double rms = 0.0;
+};
+
+// 20 log10 of a level; -infinity for 0.
+double toDecibels(double level);
+
+class LevelMeter {
+public:
+    explicit LevelMeter(const OutputLayout& layout);
+
+    // The next `frames` frames of the mix's ACN channels (as many as the layout's order has).
+    void add(const float* const* acn, int frames);
+
+    std::int64_t frames() const { return frames_; }
+    // Levels of the written file's channel `index` (in the layout's channel order).
+    Level channel(int index) const;
+    Level order(int n) const;
+
+private:
+    OutputLayout layout_;
+    std::int64_t frames_ = 0;
+    std::vector<float> peaks_;           // per ACN channel
+    std::vector<double> sumsOfSquares_;  // per ACN channel
+};
+
+}  // namespace VelmoraRender

@@ -1,0 +1,55 @@
+// Renderer: one offline render from RenderOptions. Streams every source file in chunks, runs one
+// encoder per source block by block over the same timeline with one position point per block,
+// sums the encoders into one ACN/SN3D mix, converts it to the output convention, measures and
+// writes it, and draws the plot. Nothing appears under an output name unless the whole render
+// succeeded. Memory is fixed by the block and chunk sizes, never by the length of the files.
+// Runs on the calling thread; the interrupt flag may be set by a signal handler.
+#pragma once
+
+#include "BlockEncoder.h"
+#include "LevelMeter.h"
+#include "OutputLayout.h"
+#include "RenderOptions.h"
+
+#include <csignal>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace VelmoraRender {
+
+// Before the first sample each encoder runs this many frames of silence at the first position,
+// so its de-zippered gains start settled (0.998^12288 < 1e-10) and the render does not fade in.
+constexpr int kSettlingFrames = 12288;
+
+// Sources are read and the mix is written in chunks of at least this many frames.
+constexpr int kChunkFrames = 8192;
+
+struct RenderTimings {
+    double read = 0.0;    // reading and converting the input files
+    double encode = 0.0;  // the encoders' process calls
+    double mix = 0.0;     // summing, converting to the output convention, measuring levels
+    double write = 0.0;   // writing the output file
+    double plot = 0.0;    // accumulating and drawing the direction map
+    double total = 0.0;
+};
+
+struct RenderReport {
+    std::int64_t frames = 0;
+    int sampleRate = 0;
+    int sources = 0;
+    OutputLayout layout;
+    std::vector<Level> channelLevels;  // per written channel
+    std::vector<Level> orderLevels;    // per Ambisonic order, 0 .. order
+    RenderTimings timings;
+};
+
+struct RenderHooks {
+    std::function<void(double renderedSeconds, double totalSeconds)> progress;
+    const volatile std::sig_atomic_t* interrupted = nullptr;  // checked once per chunk
+};
+
+// Throws RenderError for every bad input; the exit code says which.
+RenderReport render(const RenderOptions& options, const EncoderFactory& factory, const RenderHooks& hooks = {});
+
+}  // namespace VelmoraRender

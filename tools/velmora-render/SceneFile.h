@@ -1,0 +1,24 @@
+// SceneFile: several sources for one render, from JSON:
+//   {"sources": [{"file": "a.wav", "channel": 2, "gain_db": -6, "x": 2, "y": 1},
+//                {"file": "b.flac", "path": "b.csv"},
+//                {"file": "c.wav", "mix": true, "orbit": 8, "radius": 3}]}
+// Each source has a file and optionally a channel (1-based) or "mix", a gain in dB and one
+// position (x/y, a keyframe file, or an orbit); relative file names are taken from the scene's
+// folder. Unknown keys are errors, so a misspelt key never passes silently. Renderer thread.
+#pragma once
+
+#include "RenderOptions.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace VelmoraRender {
+
+// Throws RenderError (badScene) naming the scene, the source's number and the key at fault.
+std::vector<SourceRequest> parseScene(const std::string& text, const std::string& name,
+                                      const std::filesystem::path& folder);
+
+std::vector<SourceRequest> readSceneFile(const std::string& path);
+
+}  // namespace VelmoraRender

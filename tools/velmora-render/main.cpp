@@ -1,0 +1,13 @@
+// velmora-render: renders audio files through the Velmora plug-in into Ambisonic WAV files.
+// See RendererCommand.h for the command and BlockEncoder.h for how the plug-in is hosted.
+#include "BlockEncoder.h"
+#include "RendererCommand.h"
+
+#include <iostream>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    using namespace VelmoraRender;
+    return runRenderer(argc, argv, createPluginEncoder, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1});
+}
