@@ -112,7 +112,11 @@ std::set<std::string> RenderFixture::files() const
 
 CommandResult RenderFixture::run(const std::vector<std::string>& args) const
 {
-    return run(args, referenceEncoderFactory());
+    if (!throughPlugin)
+        return run(args, referenceEncoderFactory());
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--plugin", VELMORA_BUNDLE_PATH});
+    return run(all, VelmoraRender::createPluginEncoder);
 }
 
 CommandResult RenderFixture::run(const std::vector<std::string>& args, const VelmoraRender::EncoderFactory& factory) const

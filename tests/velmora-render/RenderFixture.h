@@ -1,5 +1,6 @@
 // RenderFixture: a scratch folder per test, audio and text files written into it, and the real
-// velmora-render command run in-process with the reference encoder (or another factory), its
+// velmora-render command run in-process with the reference encoder, the built plug-in or another
+// factory, its
 // exit code and both output streams captured. Output WAVs are read back as planar channels.
 #pragma once
 
@@ -56,6 +57,10 @@ protected:
 
     // Renders and reads the output back; fails the test when the command fails.
     Channels render(const std::vector<std::string>& args, const std::string& output = "out.wav");
+
+    // Renders through the built Velmora.vst3, loaded as a host loads it, instead of the
+    // reference encoder.
+    bool throughPlugin = false;
 
 private:
     std::string folder_;

@@ -1,8 +1,8 @@
-// What velmora-render writes, end to end through the command with the reference encoder.
-// The suite RenderThroughEncoder checks the encoder's own behaviour in the rendered files
-// (coefficients of static positions, an orbit decoded back, the state round trip): it moves to
-// the loaded Velmora.vst3 once the hosting is in, with the same expectations. The suite Render
-// checks what the renderer itself does (mixing, conventions, blocks, channel picks, files).
+// What velmora-render writes, end to end through the command and the built Velmora.vst3 loaded as
+// a host loads it. The suite RenderThroughEncoder checks the encoder's own behaviour in the
+// rendered files (coefficients of static positions, an orbit decoded back, the state round
+// trip); the suite Render checks what the renderer itself does (mixing, conventions, blocks,
+// channel picks, files).
 #include "AmbisonicCoefficients.h"
 #include "RenderFixture.h"
 
@@ -31,8 +31,14 @@ std::uint32_t wavChannelMask(const std::vector<std::uint8_t>& bytes)
 
 }  // namespace
 
-class RenderThroughEncoder : public RenderFixture {};
-class Render : public RenderFixture {};
+class RenderThroughEncoder : public RenderFixture {
+protected:
+    RenderThroughEncoder() { throughPlugin = true; }
+};
+class Render : public RenderFixture {
+protected:
+    Render() { throughPlugin = true; }
+};
 
 // The gains of the encoder's own table for these points, from the very first frame: the renderer
 // lets the gains settle before the audio starts.

@@ -1,22 +1,185 @@
-// createPluginEncoder: the factory of velmora-render proper, which hosts Velmora.vst3 through
-// the VST3 interfaces. The hosting (module loading, bus negotiation, parameter changes, process
-// calls and state streams) joins here from the test host library; until then every request
-// fails with the encoder-unavailable error, so the renderer never pretends to have rendered.
+// createPluginEncoder: the factory of velmora-render proper. Each encoder is one Velmora instance
+// of the Velmora.vst3 bundle, loaded and driven through the VST3 interfaces exactly as a host
+// does: the order's Ambisonic arrangement negotiated on both buses, processing set up for the
+// source's rate and the block size, positions as X/Y parameter changes at the block start, the
+// source in input channel 0, and the state through the component's stream calls. The module is
+// loaded once per process and shared by the encoders of a scene. The renderer's only thread.
 #include "BlockEncoder.h"
 #include "RenderError.h"
 
+#include "HostedPlugin.h"
+#include "ParameterChanges.h"
+#include "PluginModule.h"
+
+#include "public.sdk/source/common/memorystream.h"
+#include "public.sdk/source/vst/hosting/hostclasses.h"
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
+#include "pluginterfaces/vst/vstspeaker.h"
+
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 namespace VelmoraRender {
 
+namespace {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+constexpr ParamID kXParameter = 2;
+constexpr ParamID kYParameter = 3;
+
+// Where a user's hosts look for plug-ins, in their order.
+std::string findInstalledBundle()
+{
+    std::vector<std::filesystem::path> folders;
+    if (const char* home = std::getenv("HOME"))
+        folders.emplace_back(std::filesystem::path(home) / ".vst3");
+    folders.emplace_back("/usr/lib/vst3");
+    folders.emplace_back("/usr/local/lib/vst3");
+    for (const auto& folder : folders) {
+        std::error_code ignored;
+        const auto bundle = folder / "Velmora.vst3";
+        if (std::filesystem::is_directory(bundle, ignored))
+            return bundle.string();
+    }
+    return std::string();
+}
+
+// One loaded module per bundle path for the whole run, with the host application object its
+// instances are initialised with (both outlive every encoder: the map is destroyed last).
+struct LoadedBundle {
+    std::unique_ptr<VST3Host::PluginModule> module;
+    HostApplication host;
+};
+
+LoadedBundle& loadBundle(const std::string& path)
+{
+    static std::map<std::string, std::unique_ptr<LoadedBundle>> loaded;
+    auto& entry = loaded[path];
+    if (!entry) {
+        std::string error;
+        auto module = VST3Host::PluginModule::load(path, error);
+        if (!module)
+            throw RenderError(ExitCode::encoderUnavailable, "cannot load " + path + ": " + error);
+        entry = std::make_unique<LoadedBundle>();
+        entry->module = std::move(module);
+    }
+    return *entry;
+}
+
+SpeakerArrangement arrangementOfOrder(int order)
+{
+    switch (order) {
+    case 1:
+        return SpeakerArr::kAmbi1stOrderACN;
+    case 2:
+        return SpeakerArr::kAmbi2cdOrderACN;
+    default:
+        return SpeakerArr::kAmbi3rdOrderACN;
+    }
+}
+
+class PluginEncoder : public BlockEncoder {
+public:
+    PluginEncoder(LoadedBundle& bundle, const EncoderSetup& setup)
+        : channels((setup.order + 1) * (setup.order + 1)),
+          silence(static_cast<size_t>(setup.maxBlockSize), 0.0f),
+          inputPointers(static_cast<size_t>(channels), silence.data()),
+          changes(2, 1)
+    {
+        std::string error;
+        plugin = VST3Host::HostedPlugin::createFirstAudioModule(bundle.module->factory(), error);
+        if (!plugin)
+            throw RenderError(ExitCode::encoderUnavailable, "Velmora.vst3 has no instance to offer: " + error);
+        if (!plugin->initialize(&bundle.host))
+            throw RenderError(ExitCode::encoderUnavailable, "Velmora.vst3 did not initialize");
+
+        SpeakerArrangement in = arrangementOfOrder(setup.order), out = in;
+        if (plugin->processor()->setBusArrangements(&in, 1, &out, 1) != kResultTrue)
+            throw RenderError(ExitCode::encoderRefused,
+                              "Velmora.vst3 refuses order-" + std::to_string(setup.order) + " Ambisonic buses");
+        if (!plugin->setupProcessing(setup.sampleRate, setup.maxBlockSize, kSample32, kOffline) ||
+            !plugin->setActive(true) || !plugin->setProcessing(true))
+            throw RenderError(ExitCode::encoderRefused, "Velmora.vst3 refuses to process at this rate");
+
+        inputBus.numChannels = channels;
+        inputBus.channelBuffers32 = inputPointers.data();
+        outputBus.numChannels = channels;
+        context.sampleRate = setup.sampleRate;
+        context.tempo = 120.0;
+        data.processMode = kOffline;
+        data.symbolicSampleSize = kSample32;
+        data.numInputs = 1;
+        data.numOutputs = 1;
+        data.inputs = &inputBus;
+        data.outputs = &outputBus;
+        data.inputParameterChanges = &changes;
+        data.processContext = &context;
+    }
+
+    ~PluginEncoder() override { plugin->shutDown(); }
+
+    bool setState(const std::vector<std::uint8_t>& blob) override
+    {
+        MemoryStream stream(const_cast<std::uint8_t*>(blob.data()), static_cast<TSize>(blob.size()));
+        return plugin->restoreState(&stream);
+    }
+
+    std::vector<std::uint8_t> state() override
+    {
+        MemoryStream stream;
+        if (plugin->component()->getState(&stream) != kResultOk)
+            return {};
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(stream.getData());
+        return std::vector<std::uint8_t>(bytes, bytes + stream.getSize());
+    }
+
+    void setPosition(double x, double y) override
+    {
+        changes.addChange(kXParameter, 0, (x + 4.0) / 8.0);
+        changes.addChange(kYParameter, 0, (4.0 - y) / 8.0);
+    }
+
+    void process(const float* input, float* const* outputs, int frames) override
+    {
+        // The renderer's buffers themselves: the source into channel 0 (the other inputs stay
+        // silent), the encoded channels straight into its outputs.
+        inputPointers[0] = const_cast<float*>(input);
+        outputBus.channelBuffers32 = const_cast<float**>(outputs);
+        data.numSamples = frames;
+        plugin->processor()->process(data);
+        context.projectTimeSamples += frames;
+        changes.clear();
+    }
+
+private:
+    int channels;
+    std::vector<float> silence;
+    std::vector<float*> inputPointers;
+    VST3Host::ParameterChanges changes;
+    AudioBusBuffers inputBus{};
+    AudioBusBuffers outputBus{};
+    ProcessContext context{};
+    ProcessData data{};
+    std::unique_ptr<VST3Host::HostedPlugin> plugin;
+};
+
+}  // namespace
+
 std::unique_ptr<BlockEncoder> createPluginEncoder(const EncoderSetup& setup)
 {
+    const std::string path = setup.bundlePath.empty() ? findInstalledBundle() : setup.bundlePath;
     std::error_code ignored;
-    if (!setup.bundlePath.empty() && !std::filesystem::exists(setup.bundlePath, ignored))
-        throw RenderError(ExitCode::encoderUnavailable, "no plug-in bundle at " + setup.bundlePath);
-    throw RenderError(ExitCode::encoderUnavailable,
-                      "this velmora-render cannot load Velmora.vst3 yet (VST3 hosting is not built in)");
+    if (path.empty())
+        throw RenderError(ExitCode::encoderUnavailable,
+                          "Velmora.vst3 is not installed in ~/.vst3, /usr/lib/vst3 or /usr/local/lib/vst3 (use --plugin)");
+    if (!std::filesystem::exists(path, ignored))
+        throw RenderError(ExitCode::encoderUnavailable, "no plug-in bundle at " + path);
+    return std::make_unique<PluginEncoder>(loadBundle(path), setup);
 }
 
 }  // namespace VelmoraRender
