@@ -1,10 +1,29 @@
 #!/usr/bin/env bash
-# The main job: sets the machine up, builds Velmora (Release) and runs the demo that pushes a
-# test signal through the encoder core at a few source positions.
+# The main job: sets the machine up, builds Velmora (Release), installs the plug-in into
+# ~/.vst3, makes a short demo source and renders it with velmora-render as a third-order source
+# orbiting the listener, with a picture of where the sound comes from. Needs no audio hardware
+# and no display. The files land in out/.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 bash scripts/setup.sh
+echo "run.sh: building Velmora (Release) ..."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)" --target velmora-demo >/dev/null
-./build/tools/velmora-demo
+cmake --build build -j "$(nproc)" --target Velmora velmora-render velmora-demo-source >/dev/null
+cmake --build build --target install-vst3 >/dev/null
+echo "run.sh: installed the plug-in as ~/.vst3/Velmora.vst3 (hosts find it there)"
+
+mkdir -p out
+./build/tools/demo-source/velmora-demo-source out/demo-source.wav 8
+echo "run.sh: wrote out/demo-source.wav (8 s of plucked notes, mono, 48 kHz)"
+
+echo "run.sh: rendering it as a source orbiting once every 4 s at 4 m, third order, through the plug-in:"
+./build/tools/velmora-render/velmora-render out/demo-source.wav -o out/demo-orbit.wav \
+    --order 3 --orbit 4 --plot out/demo-orbit.png
+cat <<DONE
+run.sh: done.
+  out/demo-source.wav  the source
+  out/demo-orbit.wav   16 channels, ACN order, SN3D (third-order Ambisonics)
+  out/demo-orbit.png   where the sound comes from over time, and each channel's level
+Render your own files with ./build/tools/velmora-render/velmora-render (see README.md).
+DONE
