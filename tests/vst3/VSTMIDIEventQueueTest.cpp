@@ -98,3 +98,28 @@ TEST(VSTMIDIEventQueue, AnEventForAnEarlierFrameHoldsBackTheRest)
     ASSERT_EQ(plugin.received.size(), 1u);  // offset 2 came after 5: the list stops there
     EXPECT_EQ(plugin.received[0].data1, 60u);
 }
+
+TEST(VSTMIDIEventQueue, NamesTheNextFrameWithSomethingToDeliver)
+{
+    RecordingPlugin plugin;
+    VSTMIDIEventQueue queue(&plugin);
+    EXPECT_EQ(queue.getNextEventFrame(0), IMidiEventQueue::kNoMoreEvents);  // no list at all
+
+    FakeEventList events;
+    events.events = {FakeEventList::noteOn(10, 60, 1.0f), FakeEventList::noteOn(30, 61, 1.0f),
+                     FakeEventList::noteOn(20, 62, 1.0f)};
+    queue.setEventList(&events);
+    EXPECT_EQ(queue.getNextEventFrame(0), 10u);
+    EXPECT_TRUE(queue.fireMidiEvents(10));
+    EXPECT_EQ(queue.getNextEventFrame(11), 30u);
+    EXPECT_TRUE(queue.fireMidiEvents(30));
+    // The next event is for an earlier frame: it and everything after it never come.
+    EXPECT_EQ(queue.getNextEventFrame(31), IMidiEventQueue::kNoMoreEvents);
+
+    midiEvent cc;
+    cc.status = 0xB0;
+    queue.addProxyEvent(cc);
+    queue.setEventList(nullptr);
+    EXPECT_EQ(queue.getNextEventFrame(0), 0u);  // proxies go out at frame 0
+    EXPECT_EQ(queue.getNextEventFrame(1), IMidiEventQueue::kNoMoreEvents);
+}
