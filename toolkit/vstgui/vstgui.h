@@ -25,6 +25,7 @@
 #include "drawing/COffscreenContext.h"
 #include "platform/IPlatformFrame.h"
 #include "platform/OffscreenPlatformFrame.h"
+#include "platform/ToolkitLifetime.h"
 #include "resources/CBitmap.h"
 #include "resources/CFontDesc.h"
 #include "resources/CResourceDescription.h"
