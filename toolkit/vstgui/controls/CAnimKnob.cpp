@@ -123,6 +123,17 @@ CMouseEventResult CAnimKnob::onMouseMoved(CPoint& where, const CButtonState& but
 {
     if (!isEditing() || !(buttons & kLButton))
         return kMouseEventNotHandled;
+    auto linearDiff = [this](const CPoint& p) {
+        return static_cast<float>((firstPoint.y - p.y) + (p.x - firstPoint.x));
+    };
+    if (dragMode == DragMode::kLinear && buttons.getModifierState() != dragButtons.getModifierState()) {
+        // Re-base at the last position so that changing the zoom modifier mid-drag keeps the
+        // value where it is and only changes what further movement does.
+        const float newCoefficient = linearCoefficient(buttons);
+        entryValue += linearDiff(lastPoint) * (coefficient - newCoefficient);
+        coefficient = newCoefficient;
+        dragButtons = buttons;
+    }
     if (where == lastPoint)
         return kMouseEventHandled;
     lastPoint = where;
@@ -130,18 +141,9 @@ CMouseEventResult CAnimKnob::onMouseMoved(CPoint& where, const CButtonState& but
     float newValue = before;
     const float middle = getRange() / 2;
     switch (dragMode) {
-    case DragMode::kLinear: {
-        const float diff = static_cast<float>((firstPoint.y - where.y) + (where.x - firstPoint.x));
-        if (buttons.getModifierState() != dragButtons.getModifierState()) {
-            // Re-base so that changing the zoom modifier mid-drag does not make the value jump.
-            const float newCoefficient = linearCoefficient(buttons);
-            entryValue += diff * (coefficient - newCoefficient);
-            coefficient = newCoefficient;
-            dragButtons = buttons;
-        }
-        newValue = std::clamp(entryValue + diff * coefficient, vmin, vmax);
+    case DragMode::kLinear:
+        newValue = std::clamp(entryValue + linearDiff(where) * coefficient, vmin, vmax);
         break;
-    }
     case DragMode::kCircular: {
         CPoint local(where.x - viewSize.left, where.y - viewSize.top);
         newValue = valueFromPoint(local);

@@ -235,8 +235,12 @@ CMouseEventResult CFrame::onMouseDown(CPoint& where, const CButtonState& buttons
         const CMouseEventResult result = modal->onMouseDown(point, buttons);
         return result == kMouseEventNotImplemented ? kMouseEventHandled : result;
     }
-    // A press outside the focus view takes the focus away (a text edit then ends its editing).
-    if (focusView && !focusView->translateToGlobal().pointInside(where))
+    // A press gives the focus to the view under it that wants keys, and takes it from the focus
+    // view when it lands elsewhere (a text edit then ends its editing).
+    CView* pressed = getViewAt(where, true);
+    if (pressed && pressed->getWantsFocus() && pressed->getMouseEnabled())
+        setFocusView(pressed);
+    else if (focusView && !focusView->translateToGlobal().pointInside(where))
         setFocusView(nullptr);
     return CViewContainer::onMouseDown(where, buttons);
 }
