@@ -29,8 +29,8 @@ struct KnobFixture {
 
     ScratchFolder scratch;
     FixedKnobModeEditor editorInterface;
+    RecordingListener listener; // outlives the editor, which may end an edit as it goes
     OffscreenEditor editor;
-    RecordingListener listener;
     CAnimKnob* knob;
 };
 
