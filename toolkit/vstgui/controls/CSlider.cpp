@@ -100,6 +100,7 @@ CMouseEventResult CSlider::onMouseDown(CPoint& where, const CButtonState& button
     const CCoord position = handlePosition();
     dragModifiers = buttons.getModifierState();
     dragAnchorPoint = where;
+    dragLastPoint = where;
     if (pointer >= position && pointer < position + handleExtent()) {
         dragAnchorPosition = position;
     } else {
@@ -119,11 +120,13 @@ CMouseEventResult CSlider::onMouseMoved(CPoint& where, const CButtonState& butto
     if (!isEditing() || !(buttons & kLButton))
         return kMouseEventNotHandled;
     if (buttons.getModifierState() != dragModifiers) {
-        // Re-anchor where the handle is, so the change of fineness does not move it.
+        // Re-anchor where the handle is at the last pointer position, so the change of fineness
+        // does not move it and only this event's movement counts at the new fineness.
         dragAnchorPosition = handlePosition();
-        dragAnchorPoint = where;
+        dragAnchorPoint = dragLastPoint;
         dragModifiers = buttons.getModifierState();
     }
+    dragLastPoint = where;
     const CCoord scale = (dragModifiers & kZoomModifier) ? 1.0 / zoomFactor : 1.0;
     const CCoord position = dragAnchorPosition + (alongAxis(where) - alongAxis(dragAnchorPoint)) * scale;
     const CCoord length = travelLength();

@@ -53,6 +53,7 @@ protected:
     CCoord alongAxis(const CPoint& where) const;
 
     CPoint dragAnchorPoint;
+    CPoint dragLastPoint;
     CCoord dragAnchorPosition{0};
     int32_t dragModifiers{0};
 
