@@ -11,6 +11,7 @@
 #include "controls/CKickButton.h"
 #include "controls/CMenuItem.h"
 #include "controls/COptionMenu.h"
+#include "controls/COptionMenuPopup.h"
 #include "controls/CParamDisplay.h"
 #include "controls/CSlider.h"
 #include "controls/CTextButton.h"
