@@ -34,33 +34,33 @@ struct AttributeReader {
         if (const std::string* value = attributes.getAttributeValue(name))
             apply(*value);
     }
+    // An attribute read by one of UIAttributes' typed readers.
+    template <class V, class F>
+    void typed(const char* name, bool (UIAttributes::*read)(const std::string&, V&) const, F apply) const
+    {
+        V value{};
+        if ((attributes.*read)(name, value))
+            apply(value);
+    }
     template <class F>
     void number(const char* name, F apply) const
     {
-        double value;
-        if (attributes.getDoubleAttribute(name, value))
-            apply(value);
+        typed<double>(name, &UIAttributes::getDoubleAttribute, apply);
     }
     template <class F>
     void integer(const char* name, F apply) const
     {
-        int32_t value;
-        if (attributes.getIntegerAttribute(name, value))
-            apply(value);
+        typed<int32_t>(name, &UIAttributes::getIntegerAttribute, apply);
     }
     template <class F>
     void boolean(const char* name, F apply) const
     {
-        bool value;
-        if (attributes.getBooleanAttribute(name, value))
-            apply(value);
+        typed<bool>(name, &UIAttributes::getBooleanAttribute, apply);
     }
     template <class F>
     void point(const char* name, F apply) const
     {
-        CPoint value;
-        if (attributes.getPointAttribute(name, value))
-            apply(value);
+        typed<CPoint>(name, &UIAttributes::getPointAttribute, apply);
     }
     template <class F>
     void color(const char* name, F apply) const
@@ -70,26 +70,28 @@ struct AttributeReader {
                                                                            description->getColor(*text, value))
             apply(value);
     }
+    // An attribute that names an entry of the description (a bitmap, font or gradient).
+    template <class T, class F>
+    void named(const char* name, T* (IUIDescription::*lookup)(const std::string&) const, F apply) const
+    {
+        if (const std::string* text = attributes.getAttributeValue(name); text && description)
+            if (T* found = (description->*lookup)(*text))
+                apply(found);
+    }
     template <class F>
     void bitmap(const char* name, F apply) const
     {
-        if (const std::string* text = attributes.getAttributeValue(name); text && description)
-            if (CBitmap* b = description->getBitmap(*text))
-                apply(b);
+        named(name, &IUIDescription::getBitmap, apply);
     }
     template <class F>
     void font(const char* name, F apply) const
     {
-        if (const std::string* text = attributes.getAttributeValue(name); text && description)
-            if (CFontDesc* f = description->getFont(*text))
-                apply(f);
+        named(name, &IUIDescription::getFont, apply);
     }
     template <class F>
     void gradient(const char* name, F apply) const
     {
-        if (const std::string* text = attributes.getAttributeValue(name); text && description)
-            if (CGradient* g = description->getGradient(*text))
-                apply(g);
+        named(name, &IUIDescription::getGradient, apply);
     }
     template <class F>
     void alignment(const char* name, F apply) const

@@ -5,6 +5,7 @@
 #include "CFrame.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace VSTGUI {
 
@@ -183,25 +184,36 @@ CPoint& CViewContainer::localToFrame(CPoint& point) const
     return CView::localToFrame(point);
 }
 
-CMouseEventResult CViewContainer::onMouseDown(CPoint& where, const CButtonState& buttons)
+CView* CViewContainer::offerToChildren(const CPoint& inner, const CButtonState& buttons,
+                                       const std::function<bool(CView*)>& offer)
 {
-    const CPoint inner = toInner(where);
     const std::vector<CView*> current = children;
     for (auto it = current.rbegin(); it != current.rend(); ++it) {
         if (!isChild(*it))
             continue; // removed by an earlier handler
         SharedPointer<CView> child(*it);
-        if (!takesMouse(child) || !child->hitTest(inner, buttons))
-            continue;
-        CPoint point(inner);
-        const CMouseEventResult result = child->onMouseDown(point, buttons);
-        if (result == kMouseEventNotHandled || result == kMouseEventNotImplemented)
-            continue;
-        if (result == kMouseEventHandled && isChild(child))
-            mouseDownView = child;
-        return result;
+        if (takesMouse(child) && child->hitTest(inner, buttons) && offer(child))
+            return child;
     }
-    return kMouseEventNotHandled;
+    return nullptr;
+}
+
+namespace {
+bool used(CMouseEventResult result) { return result != kMouseEventNotHandled && result != kMouseEventNotImplemented; }
+} // namespace
+
+CMouseEventResult CViewContainer::onMouseDown(CPoint& where, const CButtonState& buttons)
+{
+    const CPoint inner = toInner(where);
+    CMouseEventResult result = kMouseEventNotHandled;
+    CView* taker = offerToChildren(inner, buttons, [&](CView* child) {
+        CPoint point(inner);
+        result = child->onMouseDown(point, buttons);
+        return used(result);
+    });
+    if (taker && result == kMouseEventHandled && isChild(taker))
+        mouseDownView = taker;
+    return taker ? result : kMouseEventNotHandled;
 }
 
 CMouseEventResult CViewContainer::onMouseUp(CPoint& where, const CButtonState& buttons)
@@ -215,28 +227,23 @@ CMouseEventResult CViewContainer::onMouseUp(CPoint& where, const CButtonState& b
 
 CMouseEventResult CViewContainer::onMouseMoved(CPoint& where, const CButtonState& buttons)
 {
-    CPoint point(toInner(where));
+    const CPoint inner = toInner(where);
     if (mouseDownView) {
         SharedPointer<CView> target(mouseDownView);
+        CPoint point(inner);
         const CMouseEventResult result = target->onMouseMoved(point, buttons);
         if (result == kMouseMoveEventHandledButDontNeedMoreEvents && mouseDownView == target)
             mouseDownView = nullptr;
         return result;
     }
     // Without a press, the view under the pointer sees the move (for hover feedback).
-    const std::vector<CView*> current = children;
-    for (auto it = current.rbegin(); it != current.rend(); ++it) {
-        if (!isChild(*it))
-            continue; // removed by an earlier handler
-        SharedPointer<CView> child(*it);
-        if (!takesMouse(child) || !child->hitTest(point, buttons))
-            continue;
-        CPoint childPoint(point);
-        const CMouseEventResult result = child->onMouseMoved(childPoint, buttons);
-        if (result != kMouseEventNotHandled && result != kMouseEventNotImplemented)
-            return result;
-    }
-    return kMouseEventNotHandled;
+    CMouseEventResult result = kMouseEventNotHandled;
+    CView* taker = offerToChildren(inner, buttons, [&](CView* child) {
+        CPoint point(inner);
+        result = child->onMouseMoved(point, buttons);
+        return used(result);
+    });
+    return taker ? result : kMouseEventNotHandled;
 }
 
 CMouseEventResult CViewContainer::onMouseCancel()
@@ -251,15 +258,8 @@ bool CViewContainer::onWheel(const CPoint& where, const CMouseWheelAxis& axis, c
                              const CButtonState& buttons)
 {
     const CPoint inner = toInner(where);
-    const std::vector<CView*> current = children;
-    for (auto it = current.rbegin(); it != current.rend(); ++it) {
-        if (!isChild(*it))
-            continue; // removed by an earlier handler
-        SharedPointer<CView> child(*it);
-        if (takesMouse(child) && child->hitTest(inner, buttons) && child->onWheel(inner, axis, distance, buttons))
-            return true;
-    }
-    return false;
+    return offerToChildren(inner, buttons,
+                           [&](CView* child) { return child->onWheel(inner, axis, distance, buttons); }) != nullptr;
 }
 
 } // namespace VSTGUI

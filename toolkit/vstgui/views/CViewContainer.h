@@ -8,6 +8,7 @@
 #include "../base/CColor.h"
 #include "CView.h"
 
+#include <functional>
 #include <vector>
 
 namespace VSTGUI {
@@ -54,6 +55,9 @@ public:
 protected:
     // Draws the children that overlap updateRect (inner coordinates) under the current transform.
     void drawChildren(CDrawContext* context, const CRect& updateRect);
+    // Offers an event to the visible, mouse-enabled children under inner (inner coordinates),
+    // topmost first, until offer answers true; answers that child, or null.
+    CView* offerToChildren(const CPoint& inner, const CButtonState& buttons, const std::function<bool(CView*)>& offer);
     // Converts a point from the coordinates of this container's size to its inner coordinates.
     virtual CPoint toInner(const CPoint& where) const;
 
