@@ -288,6 +288,18 @@ TEST(UIDescription, TheWholeEditorRendersAtZoom)
     EXPECT_EQ(editor.pixelAt(CPoint(70, 90)), CColor(250, 200, 0)) << "slider handle: 0 is the middle of -4..4";
 }
 
+TEST(UIDescription, EveryCutOfTheFixtureFailsToParse)
+{
+    const std::string fixture = testing::readFile(kFixture);
+    ScratchFolder scratch;
+    const size_t step = std::max<size_t>(1, fixture.size() / 97);
+    for (size_t cut = 0; cut + 30 < fixture.size(); cut += step) {
+        scratch.write("cut.uidesc", fixture.substr(0, cut));
+        auto description = makeOwned<UIDescription>(CResourceDescription(scratch.file("cut.uidesc")));
+        EXPECT_FALSE(description->parse()) << "cut at byte " << cut;
+    }
+}
+
 // A broken or odd file must parse to false, or parse and build without harm.
 TEST(UIDescription, BrokenFilesParseOrBuildSafely)
 {

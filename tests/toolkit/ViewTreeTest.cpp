@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace VSTGUI {
 namespace {
 
@@ -310,6 +312,10 @@ TEST(ViewTree, FrameOpensOffscreenOnlyWithoutAParentWindow)
     frame->getSize(size);
     EXPECT_EQ(size, CRect(0, 0, 300, 120));
     EXPECT_FALSE(frame->setSize(-1, 5));
+    EXPECT_FALSE(frame->setSize(std::nan(""), 5));
+    EXPECT_TRUE(frame->setSize(1e12, 1)) << "a frame larger than any image is drawn in part";
+    EXPECT_EQ(OffscreenPlatformFrame::of(frame)->getWidth(), 32767);
+    frame->setSize(10, 10);
 }
 
 } // namespace

@@ -10,8 +10,8 @@ namespace VSTGUI {
 
 COffscreenContext* COffscreenContext::create(int32_t width, int32_t height)
 {
-    width = std::max(1, width);
-    height = std::max(1, height);
+    width = std::clamp(width, 1, 32767);
+    height = std::clamp(height, 1, 32767);
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     auto* context = new COffscreenContext(image, width, height);
     cairo_surface_destroy(image); // the context and the base hold their own references

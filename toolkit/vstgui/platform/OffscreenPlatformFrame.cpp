@@ -14,6 +14,14 @@ namespace VSTGUI {
 namespace {
 // Beyond this many separate areas one enclosing area is cheaper to draw than the list.
 constexpr size_t kMaxInvalidRects = 16;
+
+// Pixels for an image side: at least 1 and at most what cairo's images allow.
+int32_t imageExtent(CCoord length)
+{
+    if (!(length > 1))
+        return 1;
+    return static_cast<int32_t>(std::min(32767.0, std::ceil(length)));
+}
 } // namespace
 
 OffscreenPlatformFrame::OffscreenPlatformFrame(IPlatformFrameCallback* callback, const CRect& size) : frame(callback)
@@ -40,8 +48,8 @@ bool OffscreenPlatformFrame::getSize(CRect& size) const
 
 bool OffscreenPlatformFrame::setSize(const CRect& size)
 {
-    const int32_t newWidth = std::max(1, static_cast<int32_t>(std::ceil(size.getWidth())));
-    const int32_t newHeight = std::max(1, static_cast<int32_t>(std::ceil(size.getHeight())));
+    const int32_t newWidth = imageExtent(size.getWidth());
+    const int32_t newHeight = imageExtent(size.getHeight());
     if (surface && newWidth == width && newHeight == height)
         return true;
     if (surface)

@@ -17,10 +17,11 @@ CBitmap::CBitmap(const CResourceDescription& desc) : description(desc)
 
 CBitmap::CBitmap(CCoord w, CCoord h)
 {
+    // cairo's images are at most 32767 pixels a side.
+    if (!(w > 0 && h > 0 && w <= 32767 && h <= 32767))
+        return;
     const int pixelsWide = static_cast<int>(std::ceil(w));
     const int pixelsHigh = static_cast<int>(std::ceil(h));
-    if (!(pixelsWide > 0 && pixelsHigh > 0))
-        return;
     surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsWide, pixelsHigh);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
