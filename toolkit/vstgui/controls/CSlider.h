@@ -27,6 +27,7 @@ public:
     int32_t getStyle() const { return style; }
     void setZoomFactor(float factor) { zoomFactor = factor > 0 ? factor : 1.f; }
     float getZoomFactor() const { return zoomFactor; }
+    // Kept for the description format: a handle is always drawn with its own alpha channel.
     void setDrawTransparentHandle(bool state) { transparentHandle = state; }
     bool getDrawTransparentHandle() const { return transparentHandle; }
 

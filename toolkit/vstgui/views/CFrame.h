@@ -54,8 +54,10 @@ public:
 
     void setFocusView(CView* view);
     CView* getFocusView() const { return focusView; }
+    // Whether the focus view is to be marked; no focus ring is drawn so far.
     void setFocusDrawingEnabled(bool state) { focusDrawing = state; }
     bool focusDrawingEnabled() const { return focusDrawing; }
+    // Kept for the platform frame: the windowless one shows no tooltips.
     void enableTooltips(bool state, uint32_t delayTimeInMs = 1000);
     bool tooltipsEnabled() const { return tooltips; }
     uint32_t getTooltipDelay() const { return tooltipDelay; }
