@@ -39,7 +39,11 @@ void CDrawContext::setGlobalAlpha(float alpha) { state.globalAlpha = std::clamp(
 
 void CDrawContext::setClipRect(const CRect& clip)
 {
-    state.deviceClip = currentTransform.transform(clip);
+    // Whole pixels: neighbouring views whose shared edge falls inside a pixel (at a zoom) then
+    // tile the pixels without a gap or a half-covered seam.
+    const CRect device = currentTransform.transform(clip);
+    state.deviceClip = CRect(std::round(device.left), std::round(device.top), std::round(device.right),
+                             std::round(device.bottom));
     state.deviceClip.bound(surfaceRect);
     applyClip();
 }

@@ -92,7 +92,8 @@ public:
     float getGlobalAlpha() const { return state.globalAlpha; }
 
     // The clip replaces the previous one (containers save and restore it around children); it is
-    // given in the current user space and never extends past the surface.
+    // given in the current user space, rounded to whole device pixels, and never extends past
+    // the surface.
     void setClipRect(const CRect& clip);
     CRect getClipRect() const;
     void resetClipRect();
