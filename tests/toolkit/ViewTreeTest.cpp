@@ -176,6 +176,26 @@ TEST(ViewTree, ZoomedFrameScalesDrawingAndMapsEventsBack)
     EXPECT_EQ(probe->points[0], CPoint(30, 15));
 }
 
+TEST(ViewTree, ContainersDrawTheirBackgroundThenChildrenWithTheirAlpha)
+{
+    OffscreenEditor editor(100, 100);
+    auto* container = editor.add(new CViewContainer(CRect(10, 10, 90, 90)));
+    container->setBackgroundColor(kBlueCColor);
+    auto* faded = new ProbeView(CRect(0, 0, 20, 20));
+    faded->setAlphaValue(0.5f);
+    container->addView(faded);
+    auto* clipped = new ProbeView(CRect(70, 70, 200, 200)); // reaches past the container
+    container->addView(clipped);
+    EXPECT_EQ(editor.pixelAt(CPoint(50, 50)), kBlueCColor);
+    const CColor blend = editor.pixelAt(CPoint(15, 15));
+    EXPECT_NEAR(blend.red, 128, 2) << "half the red over the blue";
+    EXPECT_NEAR(blend.blue, 127, 2);
+    EXPECT_EQ(editor.pixelAt(CPoint(89, 89)), kRedCColor);
+    EXPECT_EQ(editor.pixelAt(CPoint(90, 90)).alpha, 0) << "children are clipped to their container";
+    container->setTransparency(true);
+    EXPECT_EQ(editor.pixelAt(CPoint(50, 50)).alpha, 0);
+}
+
 TEST(ViewTree, InvalidatingAViewQueuesItsPixelsAtTheZoom)
 {
     OffscreenEditor editor(100, 50, 1.5);
