@@ -314,7 +314,6 @@ void CFrame::updateMouseOver(const CPoint& where, const CButtonState& buttons)
     CView* now = getViewAt(where, true);
     if (now == mouseOverView)
         return;
-    SharedPointer<CView> keepFrame(this);
     if (CView* old = std::exchange(mouseOverView, nullptr)) {
         CPoint point(where);
         old->frameToLocal(point);
