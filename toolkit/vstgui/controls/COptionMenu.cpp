@@ -1,0 +1,143 @@
+// COptionMenu; see COptionMenu.h.
+#include "COptionMenu.h"
+
+#include "../views/CFrame.h"
+#include "COptionMenuPopup.h"
+
+#include <algorithm>
+
+namespace VSTGUI {
+
+COptionMenu::COptionMenu(const CRect& size, IControlListener* listener, int32_t tag, CBitmap* background,
+                         CBitmap* bgWhenClicked, int32_t style)
+    : CParamDisplay(size, listener, tag, background, style), bgWhenClick(bgWhenClicked)
+{
+    setWantsFocus(true);
+    setDefaultValue(0);
+}
+
+CMenuItem* COptionMenu::addEntry(CMenuItem* item, int32_t index)
+{
+    if (!item)
+        return nullptr;
+    auto owned = SharedPointer<CMenuItem>::adopt(item);
+    if (index < 0 || index > getNbEntries())
+        entries.push_back(owned);
+    else
+        entries.insert(entries.begin() + index, owned);
+    updateRange();
+    return item;
+}
+
+CMenuItem* COptionMenu::addEntry(const std::string& title, int32_t index, int32_t itemFlags)
+{
+    return addEntry(new CMenuItem(title, itemFlags), index);
+}
+
+CMenuItem* COptionMenu::addSeparator(int32_t index) { return addEntry(new CMenuItem("", CMenuItem::kSeparator), index); }
+
+bool COptionMenu::removeEntry(int32_t index)
+{
+    if (index < 0 || index >= getNbEntries())
+        return false;
+    entries.erase(entries.begin() + index);
+    updateRange();
+    return true;
+}
+
+bool COptionMenu::removeAllEntry()
+{
+    entries.clear();
+    updateRange();
+    return true;
+}
+
+CMenuItem* COptionMenu::getEntry(int32_t index) const
+{
+    return index >= 0 && index < getNbEntries() ? entries[static_cast<size_t>(index)].get() : nullptr;
+}
+
+bool COptionMenu::setCurrent(int32_t index, bool /*countSeparator*/)
+{
+    if (!getEntry(index))
+        return false;
+    setValue(static_cast<float>(index));
+    return true;
+}
+
+void COptionMenu::updateRange()
+{
+    setMin(0);
+    setMax(static_cast<float>(std::max(0, getNbEntries() - 1)));
+    setDirty();
+}
+
+std::string COptionMenu::getDisplayText() const
+{
+    const CMenuItem* current = getCurrent();
+    return current ? current->getTitle() : std::string();
+}
+
+bool COptionMenu::popup()
+{
+    CFrame* frame = getFrame();
+    if (!frame || entries.empty() || popupOpen || frame->getModalView())
+        return false;
+    auto* list = new COptionMenuPopup(this);
+    if (!frame->setModalView(list)) {
+        list->forget();
+        return false;
+    }
+    popupOpen = true;
+    beginEdit();
+    return true;
+}
+
+void COptionMenu::popupClosed(int32_t chosenIndex)
+{
+    if (!popupOpen)
+        return;
+    popupOpen = false;
+    const CMenuItem* chosen = getEntry(chosenIndex);
+    if (chosen && chosen->isSelectable()) {
+        setValue(static_cast<float>(chosenIndex));
+        valueChanged();
+    }
+    endEdit();
+    invalid();
+}
+
+CMouseEventResult COptionMenu::onMouseDown(CPoint& /*where*/, const CButtonState& buttons)
+{
+    if (!(buttons & kLButton))
+        return kMouseEventNotHandled;
+    popup();
+    return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+}
+
+int32_t COptionMenu::nextSelectable(int32_t from, int32_t step) const
+{
+    for (int32_t i = from + step; i >= 0 && i < getNbEntries(); i += step)
+        if (entries[static_cast<size_t>(i)]->isSelectable())
+            return i;
+    return -1;
+}
+
+int32_t COptionMenu::onKeyDown(VstKeyCode& keyCode)
+{
+    if (keyCode.modifier != 0)
+        return kKeyNotHandled;
+    if (keyCode.virt == VKEY_RETURN || keyCode.virt == VKEY_ENTER || keyCode.virt == VKEY_SPACE)
+        return popup() ? kKeyHandled : kKeyNotHandled;
+    if (keyCode.virt != VKEY_UP && keyCode.virt != VKEY_DOWN)
+        return kKeyNotHandled;
+    const int32_t next = nextSelectable(getCurrentIndex(), keyCode.virt == VKEY_UP ? -1 : 1);
+    if (next >= 0) {
+        beginEdit();
+        setValueAndNotify(static_cast<float>(next));
+        endEdit();
+    }
+    return kKeyHandled;
+}
+
+} // namespace VSTGUI

@@ -1,0 +1,57 @@
+// COptionMenu: a box that shows the title of its chosen entry and, when clicked, pops up the list
+// of its entries (COptionMenuPopup, a modal view of the frame). Choosing an entry sets the value
+// to its index and tells the listener; the pop-up is one edit gesture. While focused, Up and Down
+// choose the previous or next entry and Return or Space opens the list.
+// The value range follows the entries (0 .. count - 1). Holds one reference to each entry.
+// UI thread only.
+#pragma once
+
+#include "CMenuItem.h"
+#include "CParamDisplay.h"
+
+#include <string>
+#include <vector>
+
+namespace VSTGUI {
+
+class COptionMenu : public CParamDisplay {
+public:
+    COptionMenu(const CRect& size, IControlListener* listener = nullptr, int32_t tag = -1,
+                CBitmap* background = nullptr, CBitmap* bgWhenClick = nullptr, int32_t style = 0);
+
+    // Inserts at index (appends when index is out of range) and takes over one reference.
+    CMenuItem* addEntry(CMenuItem* item, int32_t index = -1);
+    CMenuItem* addEntry(const std::string& title, int32_t index = -1, int32_t itemFlags = CMenuItem::kNoFlags);
+    CMenuItem* addSeparator(int32_t index = -1);
+    bool removeEntry(int32_t index);
+    bool removeAllEntry();
+    CMenuItem* getEntry(int32_t index) const;
+    int32_t getNbEntries() const { return static_cast<int32_t>(entries.size()); }
+    CMenuItem* getCurrent() const { return getEntry(getCurrentIndex()); }
+    int32_t getCurrentIndex() const { return static_cast<int32_t>(getValue()); }
+    bool setCurrent(int32_t index, bool countSeparator = true);
+    void setNbItemsPerColumn(int32_t count) { nbItemsPerColumn = count; }
+    int32_t getNbItemsPerColumn() const { return nbItemsPerColumn; }
+    CBitmap* getBackgroundWhenClick() const { return bgWhenClick; }
+
+    // Opens the pop-up list; false without a frame or entries, or while another one is open.
+    bool popup();
+    bool isPopupOpen() const { return popupOpen; }
+    // Called by the pop-up list: the chosen index, or -1 when it was dismissed.
+    void popupClosed(int32_t chosenIndex);
+
+    std::string getDisplayText() const override;
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    int32_t onKeyDown(VstKeyCode& keyCode) override;
+
+private:
+    void updateRange();
+    int32_t nextSelectable(int32_t from, int32_t step) const;
+
+    std::vector<SharedPointer<CMenuItem>> entries;
+    SharedPointer<CBitmap> bgWhenClick;
+    int32_t nbItemsPerColumn{-1};
+    bool popupOpen{false};
+};
+
+} // namespace VSTGUI

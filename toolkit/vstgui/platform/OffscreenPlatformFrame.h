@@ -1,0 +1,76 @@
+// OffscreenPlatformFrame: the platform frame without a window. The frame draws into an image
+// surface of the frame's pixel size; mouse and key events are injected by calls (in window
+// pixels, so the frame's zoom applies as it would to a real window), and the image can be read
+// pixel by pixel or written as a PNG file. The CFrame that opened it owns it. UI thread only.
+#pragma once
+
+#include "../base/CColor.h"
+#include "IPlatformFrame.h"
+
+#include <string>
+#include <vector>
+
+using cairo_surface_t = struct _cairo_surface;
+
+namespace VSTGUI {
+
+class CFrame;
+
+class OffscreenPlatformFrame : public IPlatformFrame {
+public:
+    OffscreenPlatformFrame(IPlatformFrameCallback* frame, const CRect& size);
+    ~OffscreenPlatformFrame() override;
+    OffscreenPlatformFrame(const OffscreenPlatformFrame&) = delete;
+    OffscreenPlatformFrame& operator=(const OffscreenPlatformFrame&) = delete;
+
+    // The offscreen platform frame of an open frame, or null.
+    static OffscreenPlatformFrame* of(const CFrame* frame);
+
+    // IPlatformFrame
+    PlatformType getPlatformType() const override { return kDefaultNative; }
+    bool getSize(CRect& size) const override;
+    bool setSize(const CRect& size) override;
+    bool invalidRect(const CRect& pixelRect) override;
+    void idle() override { render(); }
+    bool getCurrentMousePosition(CPoint& where) const override;
+    bool getCurrentMouseButtons(CButtonState& buttons) const override;
+
+    // Draws what was invalidated since the last render; renderAll redraws everything.
+    void render();
+    void renderAll();
+    // The areas waiting to be drawn, in window pixels.
+    const std::vector<CRect>& getInvalidRects() const { return invalidRects; }
+    void clearInvalidRects() { invalidRects.clear(); }
+
+    // Injected input, in window pixels.
+    CMouseEventResult mouseDown(const CPoint& where, const CButtonState& buttons = kLButton);
+    CMouseEventResult mouseMoved(const CPoint& where, const CButtonState& buttons = kLButton);
+    CMouseEventResult mouseUp(const CPoint& where, const CButtonState& buttons = kLButton);
+    CMouseEventResult mouseExited();
+    bool mouseWheel(const CPoint& where, CMouseWheelAxis axis, float distance, const CButtonState& buttons = 0);
+    int32_t keyDown(const VstKeyCode& key);
+    int32_t keyUp(const VstKeyCode& key);
+    // Presses and releases one key, as typing it does.
+    int32_t typeKey(const VstKeyCode& key);
+    void activate(bool state);
+
+    // The image.
+    int32_t getWidth() const { return width; }
+    int32_t getHeight() const { return height; }
+    CColor getPixel(int32_t x, int32_t y) const;
+    bool writePNG(const std::string& path) const;
+    cairo_surface_t* getSurface() const { return surface; }
+
+private:
+    void drawArea(const CRect& pixelRect);
+
+    IPlatformFrameCallback* frame;
+    cairo_surface_t* surface{nullptr};
+    int32_t width{0};
+    int32_t height{0};
+    std::vector<CRect> invalidRects;
+    CPoint mousePosition;
+    CButtonState mouseButtons;
+};
+
+} // namespace VSTGUI

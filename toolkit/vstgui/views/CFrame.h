@@ -1,0 +1,131 @@
+// CFrame: the root of a view tree and the only view that knows the platform. Its own size is in
+// window pixels; its children are in frame coordinates, which the frame's transform (the
+// editor's zoom) maps to window pixels for drawing and back for events.
+// The frame routes the mouse (the view that took a press gets the moves and the release), keys
+// (keyboard hooks, then a modal view, then the focus view), tells observers of views added and
+// removed, and redraws invalidated areas through its platform frame at idle.
+// Created and released by the editor; owns its children and its platform frame; observers,
+// hooks and the editor interface are not owned. UI thread only.
+#pragma once
+
+#include "../base/CGraphicsTransform.h"
+#include "../platform/IPlatformFrame.h"
+#include "CViewContainer.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace VSTGUI {
+
+class IKeyboardHook;
+class IMouseObserver;
+class IViewAddedRemovedObserver;
+class VSTGUIEditorInterface;
+
+class CFrame : public CViewContainer, public IPlatformFrameCallback {
+public:
+    // The frame's origin is always (0, 0): only the size of inSize counts.
+    CFrame(const CRect& inSize, VSTGUIEditorInterface* editor);
+    ~CFrame() override;
+
+    // Opens the platform frame: without a parent window an offscreen one. False when the window
+    // type is not supported or the frame is already open.
+    bool open(void* parent, const PlatformType& platformType = kDefaultNative, IPlatformFrameConfig* config = nullptr);
+    // Closes the platform frame and removes (and releases) every view. The frame itself stays
+    // alive until its last reference is released.
+    void close();
+    bool isOpen() const { return platformFrame != nullptr; }
+    IPlatformFrame* getPlatformFrame() const { return platformFrame.get(); }
+
+    VSTGUIEditorInterface* getEditor() const { return editor; }
+    int32_t getKnobMode() const;
+
+    void setTransform(const CGraphicsTransform& transform);
+    const CGraphicsTransform& getTransform() const { return transform; }
+
+    bool setSize(CCoord width, CCoord height);
+    bool getSize(CRect& size) const;
+    CRect getSize() const { return viewSize; }
+    void setViewSize(const CRect& rect, bool invalidate = true) override;
+
+    // Redraws what was invalidated (through the platform frame).
+    void idle();
+
+    void setFocusView(CView* view);
+    CView* getFocusView() const { return focusView; }
+    // Whether the focus view is to be marked; no focus ring is drawn so far.
+    void setFocusDrawingEnabled(bool state) { focusDrawing = state; }
+    bool focusDrawingEnabled() const { return focusDrawing; }
+    // Kept for the platform frame: the windowless one shows no tooltips.
+    void enableTooltips(bool state, uint32_t delayTimeInMs = 1000);
+    bool tooltipsEnabled() const { return tooltips; }
+    uint32_t getTooltipDelay() const { return tooltipDelay; }
+
+    // While a modal view is set, every event goes to it alone. The frame adds the view as its
+    // topmost child (taking over one reference); clearing it removes and releases it.
+    bool setModalView(CView* view);
+    CView* getModalView() const { return modalView; }
+
+    void registerMouseObserver(IMouseObserver* observer);
+    void unregisterMouseObserver(IMouseObserver* observer);
+    void registerViewAddedRemovedObserver(IViewAddedRemovedObserver* observer);
+    void unregisterViewAddedRemovedObserver(IViewAddedRemovedObserver* observer);
+    void registerKeyboardHook(IKeyboardHook* hook);
+    void unregisterKeyboardHook(IKeyboardHook* hook);
+
+    // Called by views as they enter and leave the tree.
+    void onViewAdded(CView* view);
+    void onViewRemoved(CView* view);
+
+    // The frame's own area is in window pixels, its children's in frame coordinates.
+    void invalid() override;
+    void invalidRect(const CRect& pixelRect) override;
+    void invalidChildRect(const CRect& rect) override;
+    CPoint& frameToLocal(CPoint& point) const override { return point; }
+    CPoint& localToFrame(CPoint& point) const override { return point; }
+    void drawRect(CDrawContext* context, const CRect& pixelRect) override;
+
+    // Frame-coordinate events (as the platform's, after the inverse transform).
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
+    bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                 const CButtonState& buttons) override;
+    int32_t onKeyDown(VstKeyCode& keyCode) override;
+    int32_t onKeyUp(VstKeyCode& keyCode) override;
+
+    // IPlatformFrameCallback: window pixels in, frame coordinates onwards.
+    void platformDrawRect(CDrawContext* context, const CRect& pixelRect) override;
+    CMouseEventResult platformOnMouseDown(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult platformOnMouseMoved(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult platformOnMouseUp(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult platformOnMouseExited(CPoint& where, const CButtonState& buttons) override;
+    bool platformOnMouseWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                              const CButtonState& buttons) override;
+    int32_t platformOnKeyDown(VstKeyCode& keyCode) override;
+    int32_t platformOnKeyUp(VstKeyCode& keyCode) override;
+    void platformOnActivate(bool state) override;
+
+protected:
+    CPoint toInner(const CPoint& where) const override { return where; }
+
+private:
+    void updateMouseOver(const CPoint& where, const CButtonState& buttons);
+    CPoint toFrame(const CPoint& pixel) const { return transform.inverseTransform(pixel); }
+
+    VSTGUIEditorInterface* editor;
+    std::unique_ptr<IPlatformFrame> platformFrame;
+    CGraphicsTransform transform;
+    CView* focusView{nullptr};
+    CView* modalView{nullptr};
+    CView* mouseOverView{nullptr};
+    std::vector<IMouseObserver*> mouseObservers;
+    std::vector<IViewAddedRemovedObserver*> viewObservers;
+    std::vector<IKeyboardHook*> keyboardHooks;
+    uint32_t tooltipDelay{1000};
+    bool tooltips{false};
+    bool focusDrawing{true};
+};
+
+} // namespace VSTGUI
