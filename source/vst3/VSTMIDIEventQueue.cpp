@@ -27,24 +27,21 @@ uint32_t VSTMIDIEventQueue::getEventCount()
 bool VSTMIDIEventQueue::deliver(const Event& event, uint32_t sampleOffset)
 {
     midiEvent converted;
+    auto convert = [&](uint32_t status, int16 channel, int16 pitch, float value) {
+        converted.status = status;
+        converted.channel = static_cast<uint32_t>(channel);
+        converted.data1 = static_cast<uint32_t>(pitch);
+        converted.data2 = truncateToUInt32(value * 127.0);
+    };
     switch (event.type) {
     case Event::kNoteOnEvent:
-        converted.status = 0x90;
-        converted.channel = static_cast<uint32_t>(event.noteOn.channel);
-        converted.data1 = static_cast<uint32_t>(event.noteOn.pitch);
-        converted.data2 = truncateToUInt32(event.noteOn.velocity * 127.0);
+        convert(0x90, event.noteOn.channel, event.noteOn.pitch, event.noteOn.velocity);
         break;
     case Event::kNoteOffEvent:
-        converted.status = 0x80;
-        converted.channel = static_cast<uint32_t>(event.noteOff.channel);
-        converted.data1 = static_cast<uint32_t>(event.noteOff.pitch);
-        converted.data2 = truncateToUInt32(event.noteOff.velocity * 127.0);
+        convert(0x80, event.noteOff.channel, event.noteOff.pitch, event.noteOff.velocity);
         break;
     case Event::kPolyPressureEvent:
-        converted.status = 0xA0;
-        converted.channel = static_cast<uint32_t>(event.polyPressure.channel);
-        converted.data1 = static_cast<uint32_t>(event.polyPressure.pitch);
-        converted.data2 = truncateToUInt32(event.polyPressure.pressure * 127.0);
+        convert(0xA0, event.polyPressure.channel, event.polyPressure.pitch, event.polyPressure.pressure);
         break;
     default:
         return false;
