@@ -12,6 +12,26 @@ bash scripts/setup.sh || { echo "test.sh: setup failed" >&2; exit 1; }
 
 jobs="$(nproc)"
 failed=()
+tests_passed=0
+tests_failed=0
+
+# ctest in one build folder; its counts join the totals printed at the end.
+run_ctest() {
+    local dir="$1"
+    shift
+    ctest --test-dir "$dir" --output-on-failure "$@" 2>&1 | tee "$dir/ctest.log"
+    local status="${PIPESTATUS[0]}"
+    local summary
+    summary="$(grep -E '[0-9]+ tests failed out of [0-9]+' "$dir/ctest.log" | tail -n 1)"
+    if [ -n "$summary" ]; then
+        local total bad
+        total="$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")"
+        bad="$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$summary")"
+        tests_passed=$((tests_passed + total - bad))
+        tests_failed=$((tests_failed + bad))
+    fi
+    return "$status"
+}
 
 run_configuration() {
     local dir="$1"
@@ -21,7 +41,7 @@ run_configuration() {
     cmake --build "$dir" -j "$jobs" 2>&1 | grep -E 'warning|error|Error' >&2
     [ "${PIPESTATUS[0]}" -eq 0 ] || return 1
     echo "=== $dir: tests" >&2
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    run_ctest "$dir" -j "$jobs"
 }
 
 mkdir -p build
@@ -51,14 +71,14 @@ if [ "${VELMORA_SKIP_TSAN:-0}" != 1 ]; then
         cmake --build build-tsan -j "$jobs" --target vst3_module_tests 2>&1 | grep -E 'warning|error|Error' >&2
         [ "${PIPESTATUS[0]}" -eq 0 ]; then
         echo "=== build-tsan: tests" >&2
-        TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan --output-on-failure -R '^Concurrency\.' ||
-            failed+=(build-tsan)
+        TSAN_OPTIONS="halt_on_error=1" run_ctest build-tsan -R '^Concurrency\.' || failed+=(build-tsan)
     else
         cat build-tsan/configure.log >&2
         failed+=(build-tsan)
     fi
 fi
 
+echo "test.sh: $tests_passed passed, $tests_failed failed"
 if [ "${#failed[@]}" -ne 0 ]; then
     echo "test.sh: FAILED in ${failed[*]}" >&2
     exit 1
