@@ -277,6 +277,10 @@ inline void PluginBase::processFrames(ProcessBufferInfo& processInfo, HostInfo& 
         FrameTiles::InputFrameTile<kMaxChannelsPerBus> in;
         FrameTiles::OutputFrameTile<kOutputs> out;
         const uint32_t gathered = kInputsRead != 0 ? std::min(numInputs, kInputsRead) : numInputs;
+        // Slots the hook may read that no channel fills read as 0, as the cleared frame array does.
+        const uint32_t readable = kInputsRead != 0 ? kInputsRead : kMaxChannelsPerBus;
+        for (auto& row : in.rows)
+            std::fill(row + gathered, row + readable, 0.0f);
         for (; i + FrameTiles::kFrames <= numFrames; i += FrameTiles::kFrames) {
             in.gather(inputs, gathered, i);
             for (uint32_t row = 0; row < FrameTiles::kFrames; ++row) {

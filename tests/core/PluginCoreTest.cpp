@@ -218,6 +218,21 @@ TEST(PluginCore, MatchesTheFrameByFrameDefinitionBitForBit)
     }
 }
 
+TEST(PluginCore, BlockWithoutInputChannelsEncodesSilence)
+{
+    EncoderHarness h;
+    h.reset();
+    h.block.numInputChannels = 0;
+    for (auto& channel : h.outputs)
+        std::fill(channel.begin(), channel.end(), 7.0f);
+    for (int block = 0; block < 3; ++block) {
+        const auto& out = h.run();
+        for (int ch = 0; ch < 16; ++ch)
+            for (float sample : out[ch])
+                ASSERT_EQ(sample, 0.0f) << "block " << block << " channel " << ch;
+    }
+}
+
 TEST(PluginCore, NFCChangesNoOutputSample)
 {
     EncoderHarness plain, withNFC;
