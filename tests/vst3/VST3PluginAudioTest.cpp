@@ -60,6 +60,24 @@ public:
 
 PluginCore* makeRecordingCore() { return new RecordingCore(); }
 
+// A core that wants a side-chain input, recording what arrives on it.
+class SidechainCore : public PluginCore {
+public:
+    SidechainCore() { usesSidechain = true; }
+    bool preProcessAudioBuffers(ProcessBufferInfo& info) override
+    {
+        auxChannels = info.numAuxInputChannels;
+        auxFormat = info.auxChannelIOConfig.inputChannelFormat;
+        auxFirstSample = info.numAuxInputChannels ? info.auxInputs[0][0] : 0.0f;
+        return PluginCore::preProcessAudioBuffers(info);
+    }
+    uint32_t auxChannels = 99;
+    uint32_t auxFormat = 99;
+    float auxFirstSample = 0.0f;
+};
+
+PluginCore* makeSidechainCore() { return new SidechainCore(); }
+
 class ProcessingPlugin : public ::testing::Test {
 protected:
     void SetUp() override
@@ -195,4 +213,52 @@ TEST_F(ProcessingPlugin, StateLoadedWhileNFCGlidesEndsOnTheLoadedValue)
     for (int i = 0; i < 200; ++i)
         run();
     EXPECT_NEAR(core->getPIParamValueDouble(ControlID::kNFC), 1.0, 1e-4);
+}
+
+TEST(SidechainPlugin, AuxiliaryInputReachesTheCoreWhenItWantsOne)
+{
+    HostApplication host;
+    IPtr<VST3Plugin> plugin = owned(new VST3Plugin(&makeSidechainCore));
+    ASSERT_EQ(plugin->initialize(&host), kResultOk);
+    ASSERT_EQ(plugin->getBusCount(kAudio, kInput), 2);
+    BusInfo aux{};
+    plugin->getBusInfo(kAudio, kInput, 1, aux);
+    EXPECT_EQ(aux.busType, kAux);
+    EXPECT_EQ(aux.flags & BusInfo::kDefaultActive, static_cast<uint32>(BusInfo::kDefaultActive));
+    plugin->activateBus(kAudio, kInput, 1, true);  // as the host does with a default-active bus
+    ProcessSetup setup{kRealtime, kSample32, kBlock, kSampleRate};
+    plugin->setupProcessing(setup);
+    plugin->setActive(true);
+    auto* core = static_cast<SidechainCore*>(plugin->getPluginCore());
+
+    std::vector<float> samples(5 * kBlock, 0.25f);
+    float* mainChannels[1] = {samples.data()};
+    float* sideChannels[2] = {samples.data() + kBlock, samples.data() + 2 * kBlock};
+    float* outChannels[2] = {samples.data() + 3 * kBlock, samples.data() + 4 * kBlock};
+    AudioBusBuffers inputs[2]{};
+    inputs[0].numChannels = 1;
+    inputs[0].channelBuffers32 = mainChannels;
+    inputs[1].numChannels = 2;
+    inputs[1].channelBuffers32 = sideChannels;
+    AudioBusBuffers output{};
+    output.numChannels = 2;
+    output.channelBuffers32 = outChannels;
+    ProcessData data{};
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = kBlock;
+    data.numInputs = 2;
+    data.inputs = inputs;
+    data.numOutputs = 1;
+    data.outputs = &output;
+    ASSERT_EQ(plugin->process(data), kResultOk);
+    EXPECT_EQ(core->auxChannels, 2u);
+    EXPECT_EQ(core->auxFormat, static_cast<uint32_t>(formatStereo));
+    EXPECT_EQ(core->auxFirstSample, 0.25f);
+
+    // An inactive side-chain bus hands the core nothing.
+    plugin->activateBus(kAudio, kInput, 1, false);
+    ASSERT_EQ(plugin->process(data), kResultOk);
+    EXPECT_EQ(core->auxChannels, 0u);
+    EXPECT_EQ(core->auxFormat, static_cast<uint32_t>(formatNone));
+    plugin->terminate();
 }
