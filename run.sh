@@ -5,6 +5,8 @@
 # and no display. The files land in out/.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
+# The SDK cache and the plug-in folder live in the home folder; a bare environment may not name it.
+export HOME="${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}"
 
 bash scripts/setup.sh
 echo "run.sh: building Velmora (Release) ..."

@@ -7,6 +7,8 @@
 # VELMORA_SKIP_INSTALL=1 leaves ~/.vst3 alone.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
+# The SDK cache and the plug-in folder live in the home folder; a bare environment may not name it.
+export HOME="${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}"
 
 bash scripts/setup.sh || { echo "test.sh: setup failed" >&2; exit 1; }
 

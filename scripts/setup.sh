@@ -10,7 +10,8 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-cache="${VELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora}"
+home="${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}"
+cache="${VELMORA_CACHE:-${XDG_CACHE_HOME:-$home/.cache}/velmora}"
 
 say() { printf 'setup: %s\n' "$*" >&2; }
 
