@@ -2,15 +2,18 @@
 // write, JUCE's own VST3 hosting. Given the path of the Velmora.vst3 bundle, it checks what JUCE
 // reports of the plug-in (buses, parameters), processes a sine through it while JUCE moves the
 // source position, saves the state and restores it into a fresh instance. Every check prints one
-// line; the exit status is 0 when all of them pass, 1 when one fails, 2 when the bundle does not
+// line (with indented notes below some); the exit status is 0 when all of them pass, 1 when one fails, 2 when the bundle does not
 // load. No audio device and no window are opened: the main thread is JUCE's message thread and
 // also calls the processing, as an offline render would.
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -204,13 +207,21 @@ void checkNewInstanceValues(CheckLog& log, juce::AudioPluginInstance& plugin)
     }
 }
 
-bool setParameter(juce::AudioPluginInstance& plugin, int id, float normalised)
+// As a host's automation or generic editor does: JUCE passes the change to the plug-in's processing
+// with the next block and to its controller.
+void setParameter(juce::AudioPluginInstance& plugin, int id, float normalised)
 {
-    auto* parameter = findParameter(plugin, id);
-    if (parameter == nullptr)
-        return false;
-    parameter->setValueNotifyingHost(normalised);
-    return true;
+    if (auto* parameter = findParameter(plugin, id))
+        parameter->setValueNotifyingHost(normalised);
+}
+
+// JUCE keeps the component's state (and the controller's) base64-encoded in an XML element.
+size_t componentStateSize(const juce::MemoryBlock& state)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), int(state.getSize()));
+    const auto* component = xml != nullptr ? xml->getChildByName("IComponent") : nullptr;
+    juce::MemoryBlock blob;
+    return component != nullptr && blob.fromBase64Encoding(component->getAllSubText()) ? blob.getSize() : 0;
 }
 
 // The saved state restores into a fresh instance: the restored parameters read back as they were
@@ -222,7 +233,8 @@ void checkStateRestore(CheckLog& log, SineRender& render, juce::AudioPluginForma
 {
     juce::MemoryBlock state;
     saved.getStateInformation(state);
-    log.expect(state.getSize() > 0, "getStateInformation gives a state (" + juce::String(state.getSize()) + " bytes)");
+    const size_t blobSize = componentStateSize(state);
+    log.expect(blobSize == 42, "the saved state holds the plug-in's 42-byte state (" + juce::String(blobSize) + " bytes)");
 
     juce::String error;
     auto restored = format.createInstanceFromDescription(description, kSampleRate, kBlockSize, error);
@@ -285,14 +297,14 @@ int runChecks(const juce::String& bundlePath)
     plugin->prepareToPlay(kSampleRate, kBlockSize);
     checkEncoding(log, render, *plugin, "default position (4, 0)", 0.0);
 
-    log.expect(setParameter(*plugin, kParamX, normalisedX(-4.0)), "JUCE sets X to -4 m");
-    checkEncoding(log, render, *plugin, "position (-4, 0)", juce::MathConstants<double>::pi);
+    setParameter(*plugin, kParamX, normalisedX(-4.0));
+    checkEncoding(log, render, *plugin, "X moved to -4 m, position (-4, 0)", juce::MathConstants<double>::pi);
 
     // Beyond the 4 m circle the source is projected onto it in its own direction.
-    log.expect(setParameter(*plugin, kParamX, normalisedX(-2.0)) && setParameter(*plugin, kParamY, normalisedY(-4.0)),
-               "JUCE sets X to -2 m and Y to -4 m");
+    setParameter(*plugin, kParamX, normalisedX(-2.0));
+    setParameter(*plugin, kParamY, normalisedY(-4.0));
     const double savedAzimuth = std::atan2(-4.0, -2.0);
-    checkEncoding(log, render, *plugin, "position (-2, -4)", savedAzimuth);
+    checkEncoding(log, render, *plugin, "X and Y moved, position (-2, -4)", savedAzimuth);
 
     // The state to save: every value differs from its default, and from 0. NFC and "Scale GUI" are
     // values the encoding does not read.
