@@ -3,8 +3,9 @@
 // reports of the plug-in (buses, parameters), processes a sine through it while JUCE moves the
 // source position, saves the state and restores it into a fresh instance. Every check prints one
 // line (with indented notes below some); the exit status is 0 when all of them pass, 1 when one fails, 2 when the bundle does not
-// load. No audio device and no window are opened: the main thread is JUCE's message thread and
-// also calls the processing, as an offline render would.
+// load. The program owns the instances it creates (the saved one and the restored one). No audio
+// device and no window are opened: the main thread is JUCE's message thread and also calls the
+// processing, as an offline render would.
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
