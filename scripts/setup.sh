@@ -2,11 +2,12 @@
 # Makes this machine ready to build and test Velmora.
 #  - installs the Debian packages listed in scripts/debian-packages.txt that are missing
 #    (apt-get, through sudo when not root; `apt-get update` only when something is missing);
-#  - unpacks the VST3 SDK subset that Debian ships inside juce-modules-source into a cache
-#    folder (no root needed, nothing of it enters the repository) and prints nothing when
-#    everything is already there.
-# The SDK ends up in "$VELMORA_CACHE/vst3sdk" (default ~/.cache/velmora/vst3sdk); the build
-# reads it from there unless VST3_SDK_ROOT is given to CMake.
+#  - unpacks the VST3 SDK subset and the JUCE modules with their CMake support, which Debian
+#    ships inside juce-modules-source, into a cache folder (no root needed, nothing of it enters
+#    the repository) and prints nothing when everything is already there.
+# The SDK ends up in "$VELMORA_CACHE/vst3sdk" (default ~/.cache/velmora/vst3sdk), JUCE in
+# "$VELMORA_CACHE/juce" (modules/ and cmake/); the build reads them from there unless
+# VST3_SDK_ROOT or VELMORA_JUCE_ROOT is given to CMake.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -51,13 +52,29 @@ install_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
 }
 
-# The SDK subset lives inside juce-modules-source(-data). Installing those packages would pull
-# in GUI development packages the plug-in does not need, so the two .deb files are downloaded
-# and unpacked into the cache instead.
-fetch_vst3_sdk() {
-    local dest="$cache/vst3sdk"
-    [ -f "$dest/pluginterfaces/base/funknown.h" ] && return 0
-    say "fetching the VST3 SDK subset into $dest"
+# The VST3 SDK subset and the JUCE modules with their CMake support (for the compatibility
+# test host under tests/juce-host) live in juce-modules-source(-data). Installing those packages
+# would pull in GUI and web development packages that nothing here needs, so the two .deb files
+# are downloaded and unpacked into the cache instead; what is already there is kept.
+sdk_dest="$cache/vst3sdk"
+juce_dest="$cache/juce"
+have_vst3_sdk() { [ -f "$sdk_dest/pluginterfaces/base/funknown.h" ]; }
+have_juce() {
+    [ -f "$juce_dest/cmake/JUCEModuleSupport.cmake" ] &&
+        [ -f "$juce_dest/modules/juce_audio_processors/juce_audio_processors.h" ]
+}
+
+# Copies folder $1 to $2 so that $2 is either complete or absent.
+replace_folder() {
+    rm -rf "$2.tmp"
+    cp -r "$1" "$2.tmp"
+    rm -rf "$2"
+    mv "$2.tmp" "$2"
+}
+
+fetch_juce_packages() {
+    have_vst3_sdk && have_juce && return 0
+    say "fetching the VST3 SDK subset and the JUCE modules into $cache"
     local work
     work="$(mktemp -d)"
     trap 'rm -rf "$work"' RETURN
@@ -69,13 +86,23 @@ fetch_vst3_sdk() {
     for deb in "$work"/*.deb; do
         dpkg-deb -x "$deb" "$work/root"
     done
-    local sdk="$work/root/usr/share/juce/modules/juce_audio_processors/format_types/VST3_SDK"
+    local modules="$work/root/usr/share/juce/modules"
+    local sdk="$modules/juce_audio_processors/format_types/VST3_SDK"
+    local juce_cmake
+    juce_cmake="$(echo "$work"/root/usr/lib/*/cmake/JUCE-*)"
     [ -f "$sdk/pluginterfaces/base/funknown.h" ] || { say "the VST3 SDK subset is not where expected"; return 1; }
+    [ -f "$juce_cmake/JUCEModuleSupport.cmake" ] || { say "the JUCE CMake support is not where expected"; return 1; }
     mkdir -p "$cache"
-    rm -rf "$dest.tmp"
-    cp -r "$sdk" "$dest.tmp"
-    mv "$dest.tmp" "$dest"
+    have_vst3_sdk || replace_folder "$sdk" "$sdk_dest"
+    if ! have_juce; then
+        # The package's JUCEConfig.cmake names the system paths, so the build includes the
+        # module support files from this copy directly (tests/juce-host/CMakeLists.txt).
+        mkdir -p "$work/juce"
+        mv "$modules" "$work/juce/modules"
+        mv "$juce_cmake" "$work/juce/cmake"
+        replace_folder "$work/juce" "$juce_dest"
+    fi
 }
 
 install_packages
-fetch_vst3_sdk
+fetch_juce_packages
