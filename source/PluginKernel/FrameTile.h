@@ -74,11 +74,9 @@ struct InputFrameTile {
             store(rows[2] + c, q2);
             store(rows[3] + c, q3);
         }
-        for (uint32_t c = quadChannels; c < count; ++c) {
-            const Quad q = load(channels[c] + firstFrame);
+        for (uint32_t c = quadChannels; c < count; ++c)
             for (uint32_t row = 0; row < kFrames; ++row)
-                rows[row][c] = q[row];
-        }
+                rows[row][c] = channels[c][firstFrame + row];
     }
 
     alignas(16) float rows[kFrames][MaxChannels];
