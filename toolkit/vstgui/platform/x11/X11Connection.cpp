@@ -135,6 +135,8 @@ bool X11Connection::synchronize()
     auto keepAlive = shared_from_this();
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     dispatch(false);
+    // Once more, so that the server has drawn what the events led to when this returns.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     return !xcb_connection_has_error(connection);
 }
 

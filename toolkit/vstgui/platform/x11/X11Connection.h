@@ -63,7 +63,8 @@ public:
 
     void flush() { xcb_flush(connection); }
     // Waits for the server to answer everything sent so far, handles the events that came before
-    // the answer and draws what is pending. False when the connection has failed.
+    // the answer and draws what is pending, then waits until the server has done that too. False
+    // when the connection has failed. For tests and tools: the run loop needs none of it.
     bool synchronize();
 
 private:
