@@ -87,14 +87,12 @@ CColor OffscreenEditor::pixelAt(CPoint where)
                             static_cast<int32_t>(std::floor((where.y + 0.5) * zoom)));
 }
 
-namespace {
 std::string formatValue(float value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
     return text;
 }
-} // namespace
 
 void RecordingListener::valueChanged(CControl* control)
 {

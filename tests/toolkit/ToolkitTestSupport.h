@@ -55,6 +55,9 @@ struct OffscreenEditor {
     OffscreenPlatformFrame* screen;
 };
 
+// A control value as the logs write it (%g).
+std::string formatValue(float value);
+
 // Records listener calls as "valueChanged 0.5", "beginEdit", "endEdit", "tagWillChange 3", ...
 class RecordingListener : public IControlListener {
 public:

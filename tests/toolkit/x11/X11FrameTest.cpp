@@ -20,16 +20,7 @@ using testing::EmbeddedEditor;
 using testing::imageDifference;
 using testing::TestDisplay;
 
-class X11Frame : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display (./test.sh starts Xvfb)";
-        ASSERT_TRUE(display.isOpen()) << "cannot reach the X server of DISPLAY=" << std::getenv("DISPLAY");
-    }
-    TestDisplay display;
-};
+using X11Frame = testing::X11TestCase;
 
 size_t openDescriptors()
 {

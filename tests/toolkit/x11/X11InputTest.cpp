@@ -18,13 +18,13 @@ constexpr uint32_t kReturn = 0xff0d;
 constexpr uint32_t kEscape = 0xff1b;
 constexpr uint32_t kDown = 0xff54;
 
-class X11Input : public ::testing::Test {
+class X11Input : public testing::X11TestCase {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display (./test.sh starts Xvfb)";
-        ASSERT_TRUE(display.isOpen()) << "cannot reach the X server of DISPLAY=" << std::getenv("DISPLAY");
+        X11TestCase::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         editor = std::make_unique<EmbeddedEditor>(display, 1.5);
         ASSERT_NE(editor->window, nullptr);
         // The pointer starts outside the editor.
@@ -37,7 +37,6 @@ protected:
     OffscreenPlatformFrame* twinScreen() const { return OffscreenPlatformFrame::of(editor->reference); }
     CPoint pixels(CPoint where) const { return CPoint(where.x * 1.5, where.y * 1.5); }
 
-    TestDisplay display;
     std::unique_ptr<EmbeddedEditor> editor;
 };
 

@@ -6,6 +6,8 @@
 #include <xcb/res.h>
 #include <xcb/xtest.h>
 
+#include "vstgui/platform/x11/XcbReply.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,17 +16,6 @@
 namespace VSTGUI::testing {
 
 namespace {
-template <class Reply>
-struct Owned {
-    explicit Owned(Reply* r) : reply(r) {}
-    ~Owned() { std::free(reply); }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-    Reply* operator->() const { return reply; }
-    explicit operator bool() const { return reply != nullptr; }
-    Reply* reply;
-};
-
 constexpr uint32_t kShiftLeft = 0xffe1;
 
 int16_t coordinate(CCoord value) { return static_cast<int16_t>(std::lround(value)); }
@@ -74,17 +65,17 @@ void TestDisplay::sync() { std::free(xcb_get_input_focus_reply(connection, xcb_g
 
 std::vector<uint32_t> TestDisplay::image(xcb_window_t window, int16_t x, int16_t y, uint16_t width, uint16_t height)
 {
-    Owned reply(xcb_get_image_reply(
+    XcbReply reply(xcb_get_image_reply(
         connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, x, y, width, height, ~0u), nullptr));
     std::vector<uint32_t> pixels;
     if (!reply)
         return pixels;
-    const auto length = static_cast<size_t>(xcb_get_image_data_length(reply.reply));
+    const auto length = static_cast<size_t>(xcb_get_image_data_length(reply.get()));
     if (length != size_t(width) * height * 4) {
         ADD_FAILURE() << "the tests expect 32 bits a pixel (a 24-bit screen)";
         return pixels;
     }
-    const auto* data = reinterpret_cast<const uint32_t*>(xcb_get_image_data(reply.reply));
+    const auto* data = reinterpret_cast<const uint32_t*>(xcb_get_image_data(reply.get()));
     pixels.assign(data, data + size_t(width) * height);
     for (auto& p : pixels)
         p &= 0xffffff;
@@ -109,24 +100,24 @@ void TestDisplay::expose(xcb_window_t window, int16_t x, int16_t y, uint16_t wid
 
 std::vector<xcb_window_t> TestDisplay::children(xcb_window_t window)
 {
-    Owned tree(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+    XcbReply tree(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
     if (!tree)
         return {};
-    const xcb_window_t* list = xcb_query_tree_children(tree.reply);
-    return std::vector<xcb_window_t>(list, list + xcb_query_tree_children_length(tree.reply));
+    const xcb_window_t* list = xcb_query_tree_children(tree.get());
+    return std::vector<xcb_window_t>(list, list + xcb_query_tree_children_length(tree.get()));
 }
 
 bool TestDisplay::isOverrideRedirect(xcb_window_t window)
 {
-    Owned attributes(
+    XcbReply attributes(
         xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
     return attributes && attributes->override_redirect;
 }
 
 CRect TestDisplay::rootRect(xcb_window_t window)
 {
-    Owned geometry(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
-    Owned origin(xcb_translate_coordinates_reply(
+    XcbReply geometry(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    XcbReply origin(xcb_translate_coordinates_reply(
         connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr));
     if (!geometry || !origin)
         return {};
@@ -141,7 +132,7 @@ void TestDisplay::focus(xcb_window_t window)
 
 xcb_window_t TestDisplay::focusedWindow()
 {
-    Owned focus(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    XcbReply focus(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     return focus ? focus->focus : XCB_NONE;
 }
 
@@ -209,45 +200,36 @@ void TestDisplay::type(const std::string& text)
 
 size_t TestDisplay::clientCount()
 {
-    Owned clients(xcb_res_query_clients_reply(connection, xcb_res_query_clients(connection), nullptr));
-    return clients ? static_cast<size_t>(xcb_res_query_clients_clients_length(clients.reply)) : 0;
+    XcbReply clients(xcb_res_query_clients_reply(connection, xcb_res_query_clients(connection), nullptr));
+    return clients ? static_cast<size_t>(xcb_res_query_clients_clients_length(clients.get())) : 0;
 }
 
 std::map<std::string, uint32_t> TestDisplay::resourceTotals()
 {
     std::map<std::string, uint32_t> totals;
-    Owned clients(xcb_res_query_clients_reply(connection, xcb_res_query_clients(connection), nullptr));
+    XcbReply clients(xcb_res_query_clients_reply(connection, xcb_res_query_clients(connection), nullptr));
     if (!clients)
         return totals;
-    for (auto it = xcb_res_query_clients_clients_iterator(clients.reply); it.rem; xcb_res_client_next(&it)) {
-        Owned resources(xcb_res_query_client_resources_reply(
+    for (auto it = xcb_res_query_clients_clients_iterator(clients.get()); it.rem; xcb_res_client_next(&it)) {
+        XcbReply resources(xcb_res_query_client_resources_reply(
             connection, xcb_res_query_client_resources(connection, it.data->resource_base), nullptr));
         if (!resources)
             continue;
-        for (auto type = xcb_res_query_client_resources_types_iterator(resources.reply); type.rem;
+        for (auto type = xcb_res_query_client_resources_types_iterator(resources.get()); type.rem;
              xcb_res_type_next(&type)) {
-            Owned name(xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, type.data->resource_type),
+            XcbReply name(xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, type.data->resource_type),
                                                nullptr));
             if (name)
-                totals[std::string(xcb_get_atom_name_name(name.reply), xcb_get_atom_name_name_length(name.reply))] +=
+                totals[std::string(xcb_get_atom_name_name(name.get()), xcb_get_atom_name_name_length(name.get()))] +=
                     type.data->count;
         }
     }
     return totals;
 }
 
-namespace {
-std::string formatted(float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
-} // namespace
-
 void LoggingController::valueChanged(CControl* control)
 {
-    log.push_back(std::to_string(control->getTag()) + " valueChanged " + formatted(control->getValue()));
+    log.push_back(std::to_string(control->getTag()) + " valueChanged " + formatValue(control->getValue()));
 }
 void LoggingController::controlBeginEdit(CControl* control) { log.push_back(std::to_string(control->getTag()) + " beginEdit"); }
 void LoggingController::controlEndEdit(CControl* control) { log.push_back(std::to_string(control->getTag()) + " endEdit"); }
@@ -326,6 +308,13 @@ std::vector<uint32_t> EmbeddedEditor::referencePixels()
             pixels.push_back(row[x] & 0xffffff);
     }
     return pixels;
+}
+
+void X11TestCase::SetUp()
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display (./test.sh starts Xvfb)";
+    ASSERT_TRUE(display.isOpen()) << "cannot reach the X server of DISPLAY=" << std::getenv("DISPLAY");
 }
 
 std::string imageDifference(const std::vector<uint32_t>& actual, const std::vector<uint32_t>& expected, int width)

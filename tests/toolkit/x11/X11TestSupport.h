@@ -8,6 +8,7 @@
 #include "../ToolkitTestSupport.h"
 #include "vstgui/platform/x11/X11PlatformFrame.h"
 
+#include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
@@ -133,6 +134,13 @@ struct EmbeddedEditor {
     CFrame* frame;
     CFrame* reference;
     X11PlatformFrame* window{nullptr};
+};
+
+// The base of the X11 tests: skips without a display, fails when the display cannot be reached.
+class X11TestCase : public ::testing::Test {
+protected:
+    void SetUp() override;
+    TestDisplay display;
 };
 
 // The difference of two images, for failure messages: how many pixels differ and the first.

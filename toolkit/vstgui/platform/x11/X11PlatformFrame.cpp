@@ -3,6 +3,7 @@
 
 #include "../../views/CFrame.h"
 #include "X11Keyboard.h"
+#include "XcbReply.h"
 
 #include <cairo-xcb.h>
 #include <cairo.h>
@@ -22,17 +23,6 @@ constexpr uint32_t kEventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTU
                                 XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
                                 XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
                                 XCB_EVENT_MASK_FOCUS_CHANGE;
-
-template <class Reply>
-struct ReplyPointer {
-    explicit ReplyPointer(Reply* r) : reply(r) {}
-    ~ReplyPointer() { std::free(reply); }
-    ReplyPointer(const ReplyPointer&) = delete;
-    ReplyPointer& operator=(const ReplyPointer&) = delete;
-    Reply* operator->() const { return reply; }
-    explicit operator bool() const { return reply != nullptr; }
-    Reply* reply;
-};
 
 uint16_t pixelExtent(CCoord length) { return static_cast<uint16_t>(std::clamp(std::ceil(length), 1.0, 32767.0)); }
 
@@ -71,7 +61,7 @@ X11PlatformFrame* X11PlatformFrame::createChild(IPlatformFrameCallback* frame, c
     if (!connection)
         return nullptr;
     xcb_connection_t* xcb = connection->get();
-    ReplyPointer geometry(xcb_get_geometry_reply(xcb, xcb_get_geometry(xcb, parent), nullptr));
+    XcbReply geometry(xcb_get_geometry_reply(xcb, xcb_get_geometry(xcb, parent), nullptr));
     if (!geometry)
         return nullptr;
     const xcb_screen_t* screen = connection->screenOf(geometry->root);
@@ -89,13 +79,13 @@ IPlatformFrame* X11PlatformFrame::createPopupFrame(IPlatformFrameCallback* callb
     if (!callback || windowGone)
         return nullptr;
     xcb_connection_t* xcb = connection->get();
-    ReplyPointer geometry(xcb_get_geometry_reply(xcb, xcb_get_geometry(xcb, window), nullptr));
+    XcbReply geometry(xcb_get_geometry_reply(xcb, xcb_get_geometry(xcb, window), nullptr));
     if (!geometry)
         return nullptr;
     const xcb_screen_t* screen = connection->screenOf(geometry->root);
     const auto left = static_cast<int16_t>(std::clamp(std::floor(anchor.left), -32768.0, 32767.0));
     const auto top = static_cast<int16_t>(std::clamp(std::floor(anchor.top), -32768.0, 32767.0));
-    ReplyPointer origin(xcb_translate_coordinates_reply(
+    XcbReply origin(xcb_translate_coordinates_reply(
         xcb, xcb_translate_coordinates(xcb, window, geometry->root, left, top), nullptr));
     if (!screen || !origin)
         return nullptr;
@@ -157,12 +147,12 @@ bool X11PlatformFrame::grabInput()
     // press outside the list is one outside the pop-up's area and closes it.
     const uint16_t pointerMask =
         XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
-    ReplyPointer pointer(xcb_grab_pointer_reply(
+    XcbReply pointer(xcb_grab_pointer_reply(
         xcb,
         xcb_grab_pointer(xcb, 0, window, pointerMask, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
                          XCB_CURRENT_TIME),
         nullptr));
-    ReplyPointer keys(xcb_grab_keyboard_reply(
+    XcbReply keys(xcb_grab_keyboard_reply(
         xcb, xcb_grab_keyboard(xcb, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr));
     grabbed = (pointer && pointer->status == XCB_GRAB_STATUS_SUCCESS) || (keys && keys->status == XCB_GRAB_STATUS_SUCCESS);
     return grabbed;
@@ -262,7 +252,7 @@ void X11PlatformFrame::setKeyboardFocus(bool state)
         connection->flush();
         return;
     }
-    ReplyPointer current(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
+    XcbReply current(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
     previousFocus = current && current->focus != window ? current->focus : parentWindow;
     xcb_set_input_focus(xcb, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
     connection->flush();
@@ -274,7 +264,7 @@ void X11PlatformFrame::restoreKeyboardFocus()
     focusTaken = false;
     xcb_connection_t* xcb = connection->get();
     // Only while the keyboard is still ours: whoever took it since keeps it.
-    ReplyPointer current(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
+    XcbReply current(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
     if (!current || current->focus != window)
         return;
     if (previousFocus == XCB_INPUT_FOCUS_POINTER_ROOT)
