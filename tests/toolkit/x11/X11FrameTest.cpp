@@ -102,6 +102,22 @@ TEST_F(X11Frame, DoesNotOpenWithoutAWindowAServerOrASupportedType)
     display.destroy(parent);
 }
 
+TEST_F(X11Frame, AHostThatDestroysItsWindowFirstLeavesAFrameThatStillClosesCleanly)
+{
+    const xcb_window_t parent = display.createParent(0, 0, 120, 80);
+    auto frame = makeOwned<CFrame>(CRect(0, 0, 100, 50), nullptr);
+    ASSERT_TRUE(frame->open(reinterpret_cast<void*>(uintptr_t(parent)), kX11EmbedWindowID));
+    X11PlatformFrame* window = X11PlatformFrame::of(frame);
+    display.destroy(parent);
+    EXPECT_TRUE(window->synchronize());
+    frame->setSize(200, 100);
+    frame->invalid();
+    frame->idle();
+    EXPECT_TRUE(window->synchronize()) << "requests on the vanished window fail quietly";
+    frame->close();
+    EXPECT_FALSE(frame->isOpen());
+}
+
 TEST_F(X11Frame, TheHostsRunLoopServesItsEventsAndIdleDrawing)
 {
     auto host = makeOwned<testing::RecordingRunLoop>();
