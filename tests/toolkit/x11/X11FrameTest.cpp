@@ -177,6 +177,24 @@ TEST_F(X11Frame, OpeningAndClosingAHundredTimesLeavesNothingBehind)
     display.destroy(parent);
 }
 
+TEST_F(X11Frame, ASecondModuleLoadShowsWhatTheFirstShowed)
+{
+    // As a host that unloads the plug-in and loads it again: exit and init between two editors.
+    std::vector<uint32_t> first;
+    {
+        EmbeddedEditor editor(display, 1.0);
+        first = editor.windowPixels();
+        EXPECT_TRUE(first == editor.referencePixels());
+    }
+    VSTGUI::exit();
+    VSTGUI::exit();
+    EXPECT_FALSE(isInitialized());
+    VSTGUI::init(nullptr);
+    VSTGUI::init(nullptr);
+    EmbeddedEditor editor(display, 1.0);
+    EXPECT_TRUE(editor.windowPixels() == first);
+}
+
 TEST_F(X11Frame, TwoFramesAtOnceEachKeepTheirOwnWindowAndInput)
 {
     auto first = std::make_unique<EmbeddedEditor>(display, 1.0, 50, 50);
