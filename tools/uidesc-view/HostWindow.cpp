@@ -1,6 +1,7 @@
 // The viewer's top-level window; see HostWindow.h.
 #include "HostWindow.h"
 
+#include "vstgui/platform/x11/X11Display.h"
 #include "vstgui/platform/x11/XcbReply.h"
 
 #include <cstring>
@@ -39,8 +40,8 @@ void HostWindow::setProperty(xcb_atom_t property, xcb_atom_t type, uint8_t forma
 
 bool HostWindow::open(uint16_t width, uint16_t height, const std::string& title, IRunLoop* loop, void (*onClosed)())
 {
-    connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection))
+    connection = connectToDisplay();
+    if (!connection)
         return false;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     windowId = xcb_generate_id(connection);

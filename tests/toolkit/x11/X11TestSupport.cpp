@@ -6,6 +6,7 @@
 #include <xcb/res.h>
 #include <xcb/xtest.h>
 
+#include "vstgui/platform/x11/X11Display.h"
 #include "vstgui/platform/x11/XcbReply.h"
 
 #include <cmath>
@@ -25,12 +26,9 @@ TestDisplay::TestDisplay()
 {
     if (!std::getenv("DISPLAY"))
         return;
-    connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        connection = nullptr;
+    connection = connectToDisplay();
+    if (!connection)
         return;
-    }
     screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     keySymbols = xcb_key_symbols_alloc(connection);
 }

@@ -1,6 +1,8 @@
 // The X server connection of a frame; see X11Connection.h.
 #include "X11Connection.h"
 
+#include "X11Display.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -55,11 +57,9 @@ std::shared_ptr<X11Connection> X11Connection::open(IRunLoop* runLoop)
 {
     if (!runLoop)
         return nullptr;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
+    xcb_connection_t* connection = connectToDisplay();
+    if (!connection)
         return nullptr;
-    }
     std::shared_ptr<X11Connection> result(new X11Connection(connection, runLoop));
     if (!runLoop->registerEventHandler(xcb_get_file_descriptor(connection), result.get()))
         return nullptr;
