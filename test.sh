@@ -3,6 +3,8 @@
 # (AddressSanitizer + UndefinedBehaviorSanitizer) configurations and runs ctest in each.
 # When the plain build passes, installs the plug-in bundle into ~/.vst3.
 # A third build with ThreadSanitizer runs the test of processing beside controller and state calls.
+# The editor toolkit's X11 tests need an X server: without a DISPLAY a private Xvfb serves the
+# test runs and is stopped at the end, also when something fails.
 # Exits non-zero when anything fails. VELMORA_SKIP_SANITIZE=1 skips the sanitizer build;
 # VELMORA_SKIP_INSTALL=1 leaves ~/.vst3 alone.
 set -uo pipefail
@@ -34,6 +36,44 @@ run_ctest() {
     fi
     return "$status"
 }
+
+xvfb_pid=""
+xvfb_log=""
+stop_xvfb() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=""
+    fi
+    [ -z "$xvfb_log" ] || rm -f "$xvfb_log" "$xvfb_log.display"
+}
+trap stop_xvfb EXIT
+trap 'exit 130' INT TERM
+
+# Xvfb picks a free display number itself and writes it to -displayfd once it accepts clients.
+start_xvfb() {
+    [ -z "${DISPLAY:-}" ] || return 0
+    command -v Xvfb >/dev/null || { echo "test.sh: no DISPLAY and no Xvfb" >&2; return 1; }
+    xvfb_log="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_log.display" </dev/null >"$xvfb_log" 2>&1 &
+    xvfb_pid=$!
+    local number="" _
+    for _ in $(seq 1 200); do
+        number="$(tr -dc '0-9' <"$xvfb_log.display")"
+        [ -n "$number" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [ -z "$number" ]; then
+        echo "test.sh: Xvfb did not start:" >&2
+        cat "$xvfb_log" >&2
+        stop_xvfb
+        return 1
+    fi
+    export DISPLAY=":$number"
+    echo "=== Xvfb on $DISPLAY" >&2
+}
+start_xvfb || failed+=(xvfb)
 
 run_configuration() {
     local dir="$1"

@@ -4,6 +4,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -85,14 +87,12 @@ CColor OffscreenEditor::pixelAt(CPoint where)
                             static_cast<int32_t>(std::floor((where.y + 0.5) * zoom)));
 }
 
-namespace {
 std::string formatValue(float value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
     return text;
 }
-} // namespace
 
 void RecordingListener::valueChanged(CControl* control)
 {
@@ -109,6 +109,64 @@ void RecordingListener::controlTagWillChange(CControl* control)
 void RecordingListener::controlTagDidChange(CControl* control)
 {
     events.push_back("tagDidChange " + std::to_string(control->getTag()));
+}
+
+bool RecordingRunLoop::registerEventHandler(int fd, IEventHandler* handler)
+{
+    eventHandlers.emplace_back(handler, fd);
+    return true;
+}
+
+bool RecordingRunLoop::unregisterEventHandler(IEventHandler* handler)
+{
+    const auto before = eventHandlers.size();
+    eventHandlers.erase(std::remove_if(eventHandlers.begin(), eventHandlers.end(),
+                                       [handler](const auto& entry) { return entry.first == handler; }),
+                        eventHandlers.end());
+    return before != eventHandlers.size();
+}
+
+bool RecordingRunLoop::registerTimer(uint64_t intervalMs, ITimerHandler* handler)
+{
+    timers.emplace_back(handler, intervalMs);
+    return true;
+}
+
+bool RecordingRunLoop::unregisterTimer(ITimerHandler* handler)
+{
+    const auto before = timers.size();
+    timers.erase(std::remove_if(timers.begin(), timers.end(), [handler](const auto& entry) { return entry.first == handler; }),
+                 timers.end());
+    return before != timers.size();
+}
+
+void RecordingRunLoop::fireTimers()
+{
+    const auto now = timers;
+    for (const auto& entry : now)
+        if (std::find(timers.begin(), timers.end(), entry) != timers.end())
+            entry.first->onTimer();
+}
+
+void RecordingRunLoop::fireEvents()
+{
+    const auto now = eventHandlers;
+    for (const auto& entry : now)
+        if (std::find(eventHandlers.begin(), eventHandlers.end(), entry) != eventHandlers.end())
+            entry.first->onEvent(entry.second);
+}
+
+bool runOwnLoopUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return done();
+        if (!getOwnRunLoop()->runOnce(static_cast<int>(std::min<long>(left.count(), 50))))
+            return done();
+    }
+    return true;
 }
 
 ScratchFolder::ScratchFolder()

@@ -1,10 +1,11 @@
 // Helpers shared by the toolkit's tests: a frame opened offscreen at a zoom, a listener that
-// records what controls tell it, PNG images made on the fly (solid colours and multi-frame
+// records what controls tell it, a run loop that records registrations, PNG images made on the fly (solid colours and multi-frame
 // strips), and a scratch folder. Test code only; UI thread.
 #pragma once
 
 #include "vstgui/vstgui.h"
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ struct OffscreenEditor {
     OffscreenPlatformFrame* screen;
 };
 
+// A control value as the logs write it (%g).
+std::string formatValue(float value);
+
 // Records listener calls as "valueChanged 0.5", "beginEdit", "endEdit", "tagWillChange 3", ...
 class RecordingListener : public IControlListener {
 public:
@@ -75,6 +79,34 @@ public:
 private:
     int32_t mode;
 };
+
+// A run loop that only records: the test fires its timers and descriptor handlers by hand, as a
+// host's loop would call them.
+class RecordingRunLoop : public IRunLoop {
+public:
+    bool registerEventHandler(int fd, IEventHandler* handler) override;
+    bool unregisterEventHandler(IEventHandler* handler) override;
+    bool registerTimer(uint64_t intervalMs, ITimerHandler* handler) override;
+    bool unregisterTimer(ITimerHandler* handler) override;
+
+    // Calls every registered handler once (a copy of the list: handlers may unregister).
+    void fireTimers();
+    void fireEvents();
+
+    std::vector<std::pair<IEventHandler*, int>> eventHandlers;
+    std::vector<std::pair<ITimerHandler*, uint64_t>> timers;
+};
+
+// Sets the current run loop for a scope and puts the toolkit's own back after it.
+struct CurrentRunLoopScope {
+    explicit CurrentRunLoopScope(IRunLoop* loop) { setCurrentRunLoop(loop); }
+    ~CurrentRunLoopScope() { setCurrentRunLoop(nullptr); }
+    CurrentRunLoopScope(const CurrentRunLoopScope&) = delete;
+    CurrentRunLoopScope& operator=(const CurrentRunLoopScope&) = delete;
+};
+
+// Runs the toolkit's own loop until done() holds or timeoutMs have passed; answers done().
+bool runOwnLoopUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
 // A fresh folder under the system's temporary folder, removed with its files at the end.
 class ScratchFolder {

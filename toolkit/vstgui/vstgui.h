@@ -1,4 +1,5 @@
-// The toolkit's public headers in one include, for the editor and the tools.
+// The toolkit's public headers in one include, for the editor and the tools (the X11 frame's own
+// header, platform/x11/X11PlatformFrame.h, is left out: only tests and tools look at it).
 #pragma once
 
 #include "base/CBaseObject.h"
@@ -24,8 +25,13 @@
 #include "drawing/CGradient.h"
 #include "drawing/CGraphicsPath.h"
 #include "drawing/COffscreenContext.h"
+#include "platform/CNewFileSelector.h"
+#include "platform/CVSTGUITimer.h"
+#include "platform/CurrentRunLoop.h"
 #include "platform/IPlatformFrame.h"
+#include "platform/IRunLoop.h"
 #include "platform/OffscreenPlatformFrame.h"
+#include "platform/PollRunLoop.h"
 #include "platform/ToolkitLifetime.h"
 #include "resources/CBitmap.h"
 #include "resources/CFontDesc.h"

@@ -5,6 +5,7 @@
 #include "COptionMenuPopup.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace VSTGUI {
 
@@ -84,12 +85,33 @@ bool COptionMenu::popup()
     if (!frame || entries.empty() || popupOpen || frame->getModalView())
         return false;
     auto* list = new COptionMenuPopup(this);
-    if (!frame->setModalView(list)) {
+    // popupOpen first: the list's frame may report it closed while it is being set up.
+    popupOpen = true;
+    if (!openPopupWindow(frame, list) && !frame->setModalView(list)) {
+        popupOpen = false;
         list->forget();
         return false;
     }
-    popupOpen = true;
     beginEdit();
+    return true;
+}
+
+bool COptionMenu::openPopupWindow(CFrame* frame, COptionMenuPopup* list)
+{
+    const CGraphicsTransform& zoom = frame->getTransform();
+    const CRect pixels = zoom.transform(list->measure());
+    popupFrame = SharedPointer<CFrame>::adopt(
+        new CFrame(CRect(0, 0, std::ceil(pixels.getWidth()), std::ceil(pixels.getHeight())), nullptr));
+    if (!popupFrame->openPopup(frame, zoom.transform(translateToGlobal()))) {
+        popupFrame.reset();
+        return false;
+    }
+    popupFrame->setTransform(zoom);
+    if (!popupFrame->setModalView(list)) {
+        popupFrame->close();
+        popupFrame.reset();
+        return false;
+    }
     return true;
 }
 
@@ -105,6 +127,17 @@ void COptionMenu::popupClosed(int32_t chosenIndex)
     }
     endEdit();
     invalid();
+    // The window goes now; its frame stays referenced until the next pop-up, since this may be
+    // running inside that frame's own event handling.
+    if (popupFrame)
+        popupFrame->close();
+}
+
+bool COptionMenu::removed(CViewContainer* parent)
+{
+    if (popupFrame)
+        popupFrame->close();
+    return CParamDisplay::removed(parent);
 }
 
 CMouseEventResult COptionMenu::onMouseDown(CPoint& /*where*/, const CButtonState& buttons)

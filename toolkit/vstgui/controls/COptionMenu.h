@@ -1,11 +1,15 @@
 // COptionMenu: a box that shows the title of its chosen entry and, when clicked, pops up the list
-// of its entries (COptionMenuPopup, a modal view of the frame). Choosing an entry sets the value
+// of its entries (COptionMenuPopup): in a pop-up window of its own where the platform has
+// windows (it may then reach beyond the editor), else as a modal view of the menu's frame. Choosing an entry sets the value
 // to its index and tells the listener; the pop-up is one edit gesture. While focused, Up and Down
 // choose the previous or next entry and Return or Space opens the list.
-// The value range follows the entries (0 .. count - 1). Holds one reference to each entry.
+// The value range follows the entries (0 .. count - 1). Holds one reference to each entry and to
+// the frame of its pop-up window (kept after the list closes, until the next one opens: the list
+// closes while its window is handling an event).
 // UI thread only.
 #pragma once
 
+#include "../views/CFrame.h"
 #include "CMenuItem.h"
 #include "CParamDisplay.h"
 
@@ -13,6 +17,8 @@
 #include <vector>
 
 namespace VSTGUI {
+
+class COptionMenuPopup;
 
 class COptionMenu : public CParamDisplay {
 public:
@@ -40,16 +46,22 @@ public:
     // Called by the pop-up list: the chosen index, or -1 when it was dismissed.
     void popupClosed(int32_t chosenIndex);
 
+    // The frame of the pop-up window while the list is shown in one, else null.
+    CFrame* getPopupFrame() const { return popupOpen && popupFrame && popupFrame->isOpen() ? popupFrame.get() : nullptr; }
+
     std::string getDisplayText() const override;
+    bool removed(CViewContainer* parent) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     int32_t onKeyDown(VstKeyCode& keyCode) override;
 
 private:
     void updateRange();
+    bool openPopupWindow(CFrame* frame, COptionMenuPopup* list);
     int32_t nextSelectable(int32_t from, int32_t step) const;
 
     std::vector<SharedPointer<CMenuItem>> entries;
     SharedPointer<CBitmap> bgWhenClick;
+    SharedPointer<CFrame> popupFrame;
     int32_t nbItemsPerColumn{-1};
     bool popupOpen{false};
 };

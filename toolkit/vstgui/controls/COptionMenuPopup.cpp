@@ -34,7 +34,7 @@ bool COptionMenuPopup::attached(CViewContainer* parent)
     return true;
 }
 
-void COptionMenuPopup::layout()
+CRect COptionMenuPopup::measure()
 {
     const int32_t count = menu->getNbEntries();
     itemsPerColumn = menu->getNbItemsPerColumn() > 0 ? std::min(menu->getNbItemsPerColumn(), count) : count;
@@ -50,12 +50,20 @@ void COptionMenuPopup::layout()
     for (int32_t i = 0; i < count; ++i)
         widest = std::max(widest, scratch->getStringWidth(menu->getEntry(i)->getTitle()));
     columnWidth = std::max(std::ceil(widest) + 3 * kPadding, menu->getWidth() / columns);
+    return CRect(0, 0, columns * columnWidth, itemsPerColumn * itemHeight);
+}
 
+void COptionMenuPopup::layout()
+{
+    CRect area = measure();
+    CFrame* frame = getFrame();
+    // In a window of its own the list is all there is.
+    if (!frame || frame != menu->getFrame()) {
+        setViewSize(area);
+        return;
+    }
     const CRect menuRect = menu->translateToGlobal();
-    CRect area(0, 0, columns * columnWidth, itemsPerColumn * itemHeight);
-    CRect bounds;
-    if (CFrame* frame = getFrame())
-        bounds = frame->getTransform().inverseTransform(frame->getViewSize());
+    const CRect bounds = frame->getTransform().inverseTransform(frame->getViewSize());
     CCoord top = menuRect.bottom;
     if (top + area.getHeight() > bounds.bottom)
         top = menuRect.top - area.getHeight();

@@ -1,8 +1,9 @@
-// COptionMenuPopup: the list an option menu pops up, shown as the frame's modal view below (or
-// above) the menu, in columns of the menu's items-per-column. The pointer highlights entries, a
+// COptionMenuPopup: the list an option menu pops up, in columns of the menu's items-per-column:
+// the modal view of a pop-up window's frame of its own where the platform has windows, else the
+// modal view of the menu's frame, below (or above) the menu. The pointer highlights entries, a
 // release on a choosable entry chooses it, a press outside dismisses the list; Up, Down, Return
 // and Escape do the same from the keyboard. It reports back to its menu, which it keeps alive
-// while open, and is owned by the frame. UI thread only.
+// while open, and is owned by the frame it is shown in. UI thread only.
 #pragma once
 
 #include "../views/CView.h"
@@ -16,6 +17,8 @@ public:
     explicit COptionMenuPopup(COptionMenu* menu);
     ~COptionMenuPopup() override;
 
+    // The list's extent at the origin, in frame coordinates (its pop-up window's size, unzoomed).
+    CRect measure();
     // The entry under where (frame coordinates), or -1.
     int32_t entryAt(const CPoint& where) const;
     // Where the entry is drawn, in frame coordinates.

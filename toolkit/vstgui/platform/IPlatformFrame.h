@@ -1,8 +1,8 @@
 // The seam between CFrame and the window system. The frame owns one IPlatformFrame while open and
 // is its IPlatformFrameCallback: the platform asks the frame to draw a pixel area and hands it
 // mouse and key events in window pixels; the frame asks the platform to redraw areas.
-// Implementations: OffscreenPlatformFrame (an image surface, events injected by calls); a window
-// of the host is a later addition. UI thread only.
+// Implementations: OffscreenPlatformFrame (an image, events injected by calls) and
+// X11PlatformFrame (a child window of the host's X11 window, or a pop-up window). UI thread only.
 #pragma once
 
 #include "../base/Events.h"
@@ -13,6 +13,7 @@
 namespace VSTGUI {
 
 class CDrawContext;
+class IRunLoop;
 
 enum PlatformType : int32_t {
     kHWND = 0,
@@ -60,6 +61,21 @@ public:
     virtual void idle() = 0;
     virtual bool getCurrentMousePosition(CPoint& where) const = 0;
     virtual bool getCurrentMouseButtons(CButtonState& buttons) const = 0;
+
+    // A window of its own, above everything, for a pop-up (an option menu's list) of size's
+    // extent in pixels: below anchor (pixels of this frame's window) or above it where the screen
+    // ends. It takes the pointer and the keyboard while open. Null where pop-ups are shown inside
+    // the frame instead (the windowless frame). The caller owns the answer.
+    virtual IPlatformFrame* createPopupFrame(IPlatformFrameCallback* /*callback*/, const CRect& /*anchor*/,
+                                             const CRect& /*size*/)
+    {
+        return nullptr;
+    }
+    // The frame's focus view came (true) or went (false): the window takes the keyboard from the
+    // host or gives it back.
+    virtual void setKeyboardFocus(bool /*state*/) {}
+    // The run loop that serves this frame, or null for a frame that needs none.
+    virtual IRunLoop* getRunLoop() const { return nullptr; }
 };
 
 // Makes the platform frame for a CFrame::open call: without a parent window an offscreen frame;

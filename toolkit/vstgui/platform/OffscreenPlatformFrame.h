@@ -1,16 +1,15 @@
 // OffscreenPlatformFrame: the platform frame without a window. The frame draws into an image
-// surface of the frame's pixel size; mouse and key events are injected by calls (in window
+// (a FrameImage) of the frame's pixel size; mouse and key events are injected by calls (in window
 // pixels, so the frame's zoom applies as it would to a real window), and the image can be read
 // pixel by pixel or written as a PNG file. The CFrame that opened it owns it. UI thread only.
 #pragma once
 
 #include "../base/CColor.h"
+#include "FrameImage.h"
 #include "IPlatformFrame.h"
 
 #include <string>
 #include <vector>
-
-using cairo_surface_t = struct _cairo_surface;
 
 namespace VSTGUI {
 
@@ -19,7 +18,7 @@ class CFrame;
 class OffscreenPlatformFrame : public IPlatformFrame {
 public:
     OffscreenPlatformFrame(IPlatformFrameCallback* frame, const CRect& size);
-    ~OffscreenPlatformFrame() override;
+    ~OffscreenPlatformFrame() override = default;
     OffscreenPlatformFrame(const OffscreenPlatformFrame&) = delete;
     OffscreenPlatformFrame& operator=(const OffscreenPlatformFrame&) = delete;
 
@@ -36,11 +35,11 @@ public:
     bool getCurrentMouseButtons(CButtonState& buttons) const override;
 
     // Draws what was invalidated since the last render; renderAll redraws everything.
-    void render();
-    void renderAll();
+    void render() { image.render(); }
+    void renderAll() { image.renderAll(); }
     // The areas waiting to be drawn, in window pixels.
-    const std::vector<CRect>& getInvalidRects() const { return invalidRects; }
-    void clearInvalidRects() { invalidRects.clear(); }
+    const std::vector<CRect>& getInvalidRects() const { return image.getInvalidRects(); }
+    void clearInvalidRects() { image.clearInvalidRects(); }
 
     // Injected input, in window pixels.
     CMouseEventResult mouseDown(const CPoint& where, const CButtonState& buttons = kLButton);
@@ -55,20 +54,15 @@ public:
     void activate(bool state);
 
     // The image.
-    int32_t getWidth() const { return width; }
-    int32_t getHeight() const { return height; }
-    CColor getPixel(int32_t x, int32_t y) const;
-    bool writePNG(const std::string& path) const;
-    cairo_surface_t* getSurface() const { return surface; }
+    int32_t getWidth() const { return image.getWidth(); }
+    int32_t getHeight() const { return image.getHeight(); }
+    CColor getPixel(int32_t x, int32_t y) const { return image.getPixel(x, y); }
+    bool writePNG(const std::string& path) const { return image.writePNG(path); }
+    cairo_surface_t* getSurface() const { return image.getSurface(); }
 
 private:
-    void drawArea(const CRect& pixelRect);
-
     IPlatformFrameCallback* frame;
-    cairo_surface_t* surface{nullptr};
-    int32_t width{0};
-    int32_t height{0};
-    std::vector<CRect> invalidRects;
+    FrameImage image;
     CPoint mousePosition;
     CButtonState mouseButtons;
 };

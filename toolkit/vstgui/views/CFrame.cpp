@@ -68,12 +68,28 @@ bool CFrame::open(void* parent, const PlatformType& platformType, IPlatformFrame
     return true;
 }
 
+bool CFrame::openPopup(CFrame* owner, const CRect& anchor)
+{
+    if (platformFrame || !owner || !owner->platformFrame)
+        return false;
+    platformFrame.reset(owner->platformFrame->createPopupFrame(this, anchor, viewSize));
+    if (!platformFrame)
+        return false;
+    invalid();
+    return true;
+}
+
 void CFrame::close()
 {
+    // Views removed here may close this frame again (a pop-up list telling its menu).
+    if (closing)
+        return;
+    closing = true;
     setModalView(nullptr);
     setFocusView(nullptr);
     removeAll(true);
     platformFrame.reset();
+    closing = false;
 }
 
 int32_t CFrame::getKnobMode() const { return editor ? editor->getKnobMode() : kCircularMode; }
@@ -129,6 +145,8 @@ void CFrame::setFocusView(CView* view)
     // looseFocus may have moved the focus again.
     if (view && focusView == view)
         view->takeFocus();
+    if (platformFrame)
+        platformFrame->setKeyboardFocus(focusView != nullptr);
 }
 
 void CFrame::enableTooltips(bool state, uint32_t delayTimeInMs)

@@ -32,8 +32,12 @@ public:
     // Opens the platform frame: without a parent window an offscreen one. False when the window
     // type is not supported or the frame is already open.
     bool open(void* parent, const PlatformType& platformType = kDefaultNative, IPlatformFrameConfig* config = nullptr);
+    // Opens this frame as a pop-up window of owner's platform, placed below anchor (pixels of
+    // owner's window; above it where the screen ends). False where owner's platform shows
+    // pop-ups inside the frame, or when this frame is open already.
+    bool openPopup(CFrame* owner, const CRect& anchor);
     // Closes the platform frame and removes (and releases) every view. The frame itself stays
-    // alive until its last reference is released.
+    // alive until its last reference is released. A close while closing does nothing.
     void close();
     bool isOpen() const { return platformFrame != nullptr; }
     IPlatformFrame* getPlatformFrame() const { return platformFrame.get(); }
@@ -52,6 +56,7 @@ public:
     // Redraws what was invalidated (through the platform frame).
     void idle();
 
+    // The platform window takes the keyboard while there is a focus view and gives it back after.
     void setFocusView(CView* view);
     CView* getFocusView() const { return focusView; }
     // Whether the focus view is to be marked; no focus ring is drawn so far.
@@ -126,6 +131,7 @@ private:
     uint32_t tooltipDelay{1000};
     bool tooltips{false};
     bool focusDrawing{true};
+    bool closing{false};
 };
 
 } // namespace VSTGUI
