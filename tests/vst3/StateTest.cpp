@@ -129,3 +129,11 @@ TEST_F(State, ValuesThatAreNoNumbersKeepTheOldValue)
     EXPECT_EQ(save(), blob(0, {1.0, 2.0, 3.0, 2.0}, {0, 0}));
     EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(kX), 0.625);
 }
+
+TEST_F(State, ControllerEditsReachTheCoreAtOnce)
+{
+    // X at normalised 0.5 is 0 m; Y at 0 is +4 m (its range runs downward).
+    plugin->controller()->setParamNormalized(kX, 0.5);
+    plugin->controller()->setParamNormalized(kY, 0.0);
+    EXPECT_EQ(save(), blob(0, {0.0, 4.0, 0.0, 3.0}, {0, 0}));
+}
