@@ -3,8 +3,8 @@
 // bound variables, sample-accurate automation and smoothing steps, and that the frame engine
 // allocates nothing once running. Single-threaded; the test stands in for the host adapter.
 //
-// This file replaces the global operator new and delete with counting versions (for the whole
-// test program); they count only while a test sets the flag around the code under watch.
+// The program runs with the counting allocator (AllocationWatch) of the test support.
+#include "AllocationWatch.h"
 #include "PluginBase.h"
 #include "RecordingPlugin.h"
 
@@ -18,85 +18,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-// --- allocation counting ---
-
-namespace {
-
-std::atomic<bool> countingAllocations{false};
-std::atomic<long> allocationCount{0};
-std::atomic<long> deallocationCount{0};
-
-void* countedAllocate(std::size_t size, std::size_t alignment)
-{
-    if (countingAllocations.load(std::memory_order_relaxed))
-        allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0)
-        size = 1;
-    if (alignment <= alignof(std::max_align_t))
-        return std::malloc(size);
-    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-}
-
-void countedFree(void* pointer)
-{
-    if (pointer && countingAllocations.load(std::memory_order_relaxed))
-        deallocationCount.fetch_add(1, std::memory_order_relaxed);
-    std::free(pointer);
-}
-
-void* countedAllocateOrThrow(std::size_t size, std::size_t alignment)
-{
-    if (void* pointer = countedAllocate(size, alignment))
-        return pointer;
-    throw std::bad_alloc();
-}
-
-// Counts the allocations and deallocations of one stretch of code.
-class AllocationWatch {
-public:
-    AllocationWatch()
-    {
-        allocationCount = 0;
-        deallocationCount = 0;
-        countingAllocations = true;
-    }
-    ~AllocationWatch() { stop(); }
-    void stop() { countingAllocations = false; }
-    long allocations() const { return allocationCount; }
-    long deallocations() const { return deallocationCount; }
-};
-
-constexpr std::size_t kPlainAlignment = alignof(std::max_align_t);
-
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAllocateOrThrow(size, kPlainAlignment); }
-void* operator new[](std::size_t size) { return countedAllocateOrThrow(size, kPlainAlignment); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedAllocate(size, kPlainAlignment); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedAllocate(size, kPlainAlignment); }
-void* operator new(std::size_t size, std::align_val_t a) { return countedAllocateOrThrow(size, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t size, std::align_val_t a) { return countedAllocateOrThrow(size, static_cast<std::size_t>(a)); }
-void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
-{
-    return countedAllocate(size, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
-{
-    return countedAllocate(size, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept { countedFree(p); }
-void operator delete[](void* p) noexcept { countedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { countedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { countedFree(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { countedFree(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { countedFree(p); }
-void operator delete(void* p, std::align_val_t) noexcept { countedFree(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { countedFree(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { countedFree(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { countedFree(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { countedFree(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { countedFree(p); }
 
 namespace {
 

@@ -1,7 +1,9 @@
 // The plug-in's process call, loaded from the bundle and driven as a host drives it, must not
 // allocate or lock once the first block has run, with automation and MIDI in every block. This
-// test program replaces the global operator new and interposes pthread_mutex_lock to count both
-// while a flag is set; the plug-in module resolves them to these definitions.
+// test program runs with the counting allocator of the test support (AllocationWatch) and
+// interposes pthread_mutex_lock to count locks while a flag is set; the plug-in module resolves
+// both to this program's definitions.
+#include "AllocationWatch.h"
 #include "BundleFixture.h"
 #include "ProcessBlock.h"
 
@@ -11,44 +13,17 @@
 #include <pthread.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
-
-// The replacements pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
+std::atomic<bool> countingLocks{false};
 std::atomic<int> locks{0};
 }  // namespace
-
-void* operator new(std::size_t size)
-{
-    if (counting.load())
-        allocations.fetch_add(1);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (counting.load())
-        allocations.fetch_add(1);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex)
 {
     using Lock = int (*)(pthread_mutex_t*);
     static const Lock real = reinterpret_cast<Lock>(dlsym(RTLD_NEXT, "pthread_mutex_lock"));
-    if (counting.load())
+    if (countingLocks.load())
         locks.fetch_add(1);
     return real(mutex);
 }
@@ -88,22 +63,27 @@ TEST_F(RealTime, ProcessAllocatesNothingAndTakesNoLockAfterTheFirstBlock)
 
     // The counters see what the module does: a new instance allocates, and a controller edit
     // locks (the parameter's change notice).
-    counting = true;
-    auto other = makeInstance();
-    plugin->controller()->setParamNormalized(2, 0.3);
-    counting = false;
-    ASSERT_GT(allocations.load(), 0);
-    ASSERT_GT(locks.load(), 0);
-    allocations = 0;
-    locks = 0;
+    {
+        AllocationWatch watch;
+        countingLocks = true;
+        auto other = makeInstance();
+        plugin->controller()->setParamNormalized(2, 0.3);
+        countingLocks = false;
+        watch.stop();
+        ASSERT_GT(watch.allocations(), 0);
+        ASSERT_GT(locks.load(), 0);
+        locks = 0;
+    }
 
-    counting = true;
+    AllocationWatch watch;
+    countingLocks = true;
     for (int b = 1; b <= 300; ++b) {
         automate(b);
         block.run(*plugin->processor(), b % 4 == 0 ? kBlock / 2 : kBlock);
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    countingLocks = false;
+    watch.stop();
+    EXPECT_EQ(watch.allocations(), 0);
     EXPECT_EQ(locks.load(), 0);
     EXPECT_NE(block.audio.output(3)[10], 0.0f);
 }
