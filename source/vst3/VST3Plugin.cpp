@@ -17,8 +17,6 @@ namespace Korvo {
 
 namespace {
 
-constexpr uint32 kSynthesizerKind = 1;
-
 ParamValue clampNormalized(ParamValue value) { return value < 0.0 ? 0.0 : value > 1.0 ? 1.0 : value; }
 
 PluginCore* makeProductCore() { return new PluginCore(); }
@@ -41,7 +39,7 @@ FUnknown* VST3Plugin::createInstance(void*) { return static_cast<IAudioProcessor
 
 const char* VST3Plugin::getPluginType()
 {
-    return PluginCore::getPluginType() == kSynthesizerKind ? "Instrument|Synth" : "Fx";
+    return isSynthesizer() ? "Instrument|Synth" : "Fx";
 }
 
 FUID VST3Plugin::getFUID()
@@ -130,7 +128,7 @@ void VST3Plugin::createUpdateQueues()
 void VST3Plugin::addDefaultBuses()
 {
     removeAudioBusses();
-    if (PluginCore::getPluginType() == kSynthesizerKind) {
+    if (isSynthesizer()) {
         addAudioOutput(STR16("Stereo Output"), SpeakerArr::kStereo);
     } else {
         addAudioInput(STR16("Mono Input"), SpeakerArr::kMono);

@@ -46,6 +46,10 @@ public:
     static const char* getVendorEmail() { return PluginCore::getVendorEmail(); }
     // "Fx" for an effect, "Instrument|Synth" for a synthesizer.
     static const char* getPluginType();
+    // The kinds a core can be (PluginCore::getPluginType).
+    static constexpr uint32 kEffectKind = 0;
+    static constexpr uint32 kSynthesizerKind = 1;
+    static bool isSynthesizer() { return PluginCore::getPluginType() == kSynthesizerKind; }
     static FUID getFUID();
 
     // The core while initialised, else null (for the editor and for tests).

@@ -23,10 +23,6 @@ namespace Korvo {
 
 namespace {
 
-constexpr uint32 kSynthesizerKind = 1;
-
-bool isSynthesizer() { return PluginCore::getPluginType() == kSynthesizerKind; }
-
 // The channels of a bus that both its arrangement and the block carry: hosts may hand more or
 // fewer channels than they negotiated, and nothing beyond what the block holds is touched.
 uint32_t usableChannels(SpeakerArrangement arrangement, const AudioBusBuffers& bus)

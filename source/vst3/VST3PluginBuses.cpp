@@ -15,9 +15,6 @@ namespace Korvo {
 
 namespace {
 
-constexpr uint32 kEffectKind = 0;
-constexpr uint32 kSynthesizerKind = 1;
-
 // "<arrangement name> Input" or "... Output", as UTF-16 for the bus.
 std::u16string busName(SpeakerArrangement arrangement, const char* suffix)
 {
