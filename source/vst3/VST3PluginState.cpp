@@ -30,32 +30,48 @@ tresult PLUGIN_API VST3Plugin::getState(IBStream* state)
     return kResultOk;
 }
 
+namespace {
+
+// Reads the zero word and one value per core parameter, in the core's order, handing each value
+// to `apply`; false at the first read the stream cannot complete (what was read stays applied).
+// A value that is no number (or none a float can hold) would silence or blow up the output for
+// good: it is skipped, and the parameter keeps its value.
+template <class Apply>
+bool readParameterValues(IBStreamer& streamer, PluginCore& core, Apply apply)
+{
+    uint64 reserved = 0;
+    if (!streamer.readInt64u(reserved))
+        return false;
+    for (int32 i = 0; i < core.getPluginParameterCount(); ++i) {
+        PluginParameter* parameter = core.getPluginParameterByIndex(i);
+        if (!parameter)
+            continue;
+        double value = 0.0;
+        if (!streamer.readDouble(value))
+            return false;
+        if (std::isfinite(static_cast<float>(value)))
+            apply(*parameter, value);
+    }
+    return true;
+}
+
+}  // namespace
+
 tresult PLUGIN_API VST3Plugin::setState(IBStream* state)
 {
     if (!core || !state)
         return kResultFalse;
     IBStreamer streamer(state, kLittleEndian);
-    uint64 reserved = 0;
-    if (!streamer.readInt64u(reserved))
-        return kResultFalse;
-    for (int32 i = 0; i < core->getPluginParameterCount(); ++i) {
-        PluginParameter* parameter = core->getPluginParameterByIndex(i);
-        if (!parameter)
-            continue;
-        double value = 0.0;
-        if (!streamer.readDouble(value))
-            return kResultFalse;
-        // A value that is no number (or none a float can hold) would silence or blow up the
-        // output for good: the parameter keeps its value.
-        const float loaded = static_cast<float>(value);
-        if (!std::isfinite(loaded))
-            continue;
+    const bool complete = readParameterValues(streamer, *core, [](PluginParameter& parameter, double value) {
         // The value itself, whatever the parameter's smoothing; a smoother that is still moving
         // is retargeted too, so it ends on the loaded value instead of overwriting it.
-        parameter->controlValue.store(loaded);
-        if (parameter->isContinuous() && parameter->smoothingEnabled)
-            parameter->smoothingTarget.store(loaded, std::memory_order_seq_cst);
-    }
+        const float loaded = static_cast<float>(value);
+        parameter.controlValue.store(loaded);
+        if (parameter.isContinuous() && parameter.smoothingEnabled)
+            parameter.smoothingTarget.store(loaded, std::memory_order_seq_cst);
+    });
+    if (!complete)
+        return kResultFalse;
     int16 bypass = 0;
     if (!streamer.readInt16(bypass)) {
         bypassOn.store(false, std::memory_order_relaxed);
@@ -71,22 +87,13 @@ tresult PLUGIN_API VST3Plugin::setComponentState(IBStream* state)
     if (!core || !state)
         return kResultFalse;
     IBStreamer streamer(state, kLittleEndian);
-    uint64 reserved = 0;
-    if (!streamer.readInt64u(reserved))
-        return kResultFalse;
-    for (int32 i = 0; i < core->getPluginParameterCount(); ++i) {
-        const PluginParameter* parameter = core->getPluginParameterByIndex(i);
-        if (!parameter)
-            continue;
-        double value = 0.0;
-        if (!streamer.readDouble(value))
-            return kResultFalse;
-        if (!std::isfinite(static_cast<float>(value)))
-            continue;
-        const auto id = static_cast<ParamID>(parameter->controlID);
+    const bool complete = readParameterValues(streamer, *core, [this](PluginParameter& parameter, double value) {
+        const auto id = static_cast<ParamID>(parameter.controlID);
         if (Parameter* hostParameter = getParameterObject(id))
             EditControllerEx1::setParamNormalized(id, hostParameter->toNormalized(value));
-    }
+    });
+    if (!complete)
+        return kResultFalse;
     int16 bypass = 0;
     if (!streamer.readInt16(bypass))
         return kResultFalse;
