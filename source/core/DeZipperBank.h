@@ -22,7 +22,6 @@ public:
     }
 
     void init(uint32_t index, double value) { state[index] = value; }
-    DeZipper get(uint32_t index) const { return DeZipper{state[index], pole[index], gain[index]}; }
 
     // One smoothing step of the first N smoothers (4, 9 or 16) towards `targets`; output i =
     // step result i times `input`, rounded to single precision. Lanes is the vector width in
