@@ -6,7 +6,7 @@
 # The editor toolkit's X11 tests need an X server: without a DISPLAY a private Xvfb serves the
 # test runs and is stopped at the end, also when something fails.
 # Exits non-zero when anything fails. VELMORA_SKIP_SANITIZE=1 skips the sanitizer build;
-# VELMORA_SKIP_INSTALL=1 leaves ~/.vst3 alone.
+# VELMORA_SKIP_INSTALL=1 leaves ~/.vst3 alone; VELMORA_JOBS=N builds and tests with N jobs (default: every core).
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 # The SDK cache and the plug-in folder live in the home folder; a bare environment may not name it.
@@ -14,7 +14,7 @@ export HOME="${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}"
 
 bash scripts/setup.sh || { echo "test.sh: setup failed" >&2; exit 1; }
 
-jobs="$(nproc)"
+jobs="${VELMORA_JOBS:-$(nproc)}"
 failed=()
 tests_passed=0
 tests_failed=0
