@@ -28,6 +28,11 @@ PluginCore::PluginCore() : encodeBlockWithBestInstructions(chooseEncodeBlock())
     addSupportedIOCombination({formatAmbisonics1, formatAmbisonics1});
     addSupportedIOCombination({formatAmbisonics2, formatAmbisonics2});
     addSupportedIOCombination({formatAmbisonics3, formatAmbisonics3});
+    // The plug-in's own layout (a mono source in, an order's channels out), for each order: a
+    // host proposes exactly what the plug-in offers, or a mono track with the order it wants.
+    addSupportedIOCombination({formatMono, formatAmbisonics1});
+    addSupportedIOCombination({formatMono, formatAmbisonics2});
+    addSupportedIOCombination({formatMono, formatAmbisonics3});
     addSupportedAuxIOCombination({formatMono, formatNone});
     addSupportedAuxIOCombination({formatStereo, formatNone});
 

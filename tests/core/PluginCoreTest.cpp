@@ -85,11 +85,20 @@ TEST(PluginCore, DescribesTheProduct)
     EXPECT_STREQ(PluginCore::getAUCocoaViewFactoryName(), "AUCocoaViewFactory_5D0E8A1394C63F27B81D6A2F09C4E3B5");
     EXPECT_EQ(PluginCore::getFourCharCode(), 0x566C6D72);
 
-    ASSERT_EQ(core.getIOCombinationCount(), 3u);
-    EXPECT_EQ(core.getInputChannelCount(0), 4u);
-    EXPECT_EQ(core.getOutputChannelCount(1), 9u);
-    EXPECT_EQ(core.getOutputChannelCount(2), 16u);
-    EXPECT_EQ(core.getOutputChannelCount(3), 0u);
+    // Each order Ambisonic in and out, then a mono source in with each order out.
+    const ChannelIOConfig combinations[] = {
+        {formatAmbisonics1, formatAmbisonics1}, {formatAmbisonics2, formatAmbisonics2},
+        {formatAmbisonics3, formatAmbisonics3}, {formatMono, formatAmbisonics1},
+        {formatMono, formatAmbisonics2},        {formatMono, formatAmbisonics3},
+    };
+    ASSERT_EQ(core.getIOCombinationCount(), 6u);
+    for (uint32_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(core.getIOCombination(i).inputChannelFormat, combinations[i].inputChannelFormat) << i;
+        EXPECT_EQ(core.getIOCombination(i).outputChannelFormat, combinations[i].outputChannelFormat) << i;
+    }
+    EXPECT_EQ(core.getInputChannelCount(3), 1u);
+    EXPECT_EQ(core.getOutputChannelCount(5), 16u);
+    EXPECT_EQ(core.getOutputChannelCount(6), 0u);
     ASSERT_EQ(core.getAuxIOCombinationCount(), 2u);
     EXPECT_EQ(core.getAuxIOCombination(1).inputChannelFormat, formatStereo);
     EXPECT_EQ(core.getAuxIOCombination(1).outputChannelFormat, formatNone);

@@ -1,10 +1,9 @@
 // BlockEncoder: what the renderer needs of one Velmora instance, and the factory that makes one.
 // The real implementation loads the Velmora.vst3 bundle and drives it through the VST3
 // interfaces exactly as a host does: it proposes the order's ACN arrangement for input and
-// output (the plug-in takes Ambisonic pairs only), sets up and activates processing for the
-// sample rate and block size, feeds the source into input channel 0 and silence into the other
-// input channels, and turns positions into parameter changes of X and Y. Tests use a reference
-// encoder instead.
+// output, sets up and activates processing for the sample rate and block size, feeds the source
+// into input channel 0 and silence into the other input channels, and turns positions into
+// parameter changes of X and Y. Tests use a reference encoder instead.
 // The renderer owns one encoder per source and calls it from its only thread, in this order:
 // create, setState (optional), then per block setPosition (optional) and process, then state.
 #pragma once
