@@ -37,8 +37,8 @@ void checkMonoSourceLayouts(CheckLog& log, juce::AudioPluginFormat& format, cons
     plugin->setNonRealtime(true);
     plugin->prepareToPlay(kSampleRate, kBlockSize);
     // Beyond the circle, where each first-order gain differs from the others.
-    setParameter(*plugin, kParamX, normalisedX(-2.0));
-    setParameter(*plugin, kParamY, normalisedY(-4.0));
+    setParameter(*plugin, kParamX, normalisedPosition(-2.0));
+    setParameter(*plugin, kParamY, normalisedPosition(-4.0));
     SineRender render(plugin->getTotalNumOutputChannels());
     checkEncoding(log, render, *plugin, "mono in, first order out, position (-2, -4)", std::atan2(-4.0, -2.0));
     plugin->releaseResources();

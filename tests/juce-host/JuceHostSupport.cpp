@@ -47,8 +47,7 @@ Gains gainsOnCircle(double azimuth)
             root5over8 * std::cos(3.0 * azimuth)};
 }
 
-float normalisedX(double metres) { return float((metres + 4.0) / 8.0); }
-float normalisedY(double metres) { return float((4.0 - metres) / 8.0); }
+float normalisedPosition(double metres) { return float((metres + 4.0) / 8.0); }
 
 juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin, int id)
 {

@@ -43,9 +43,8 @@ private:
 // spherical harmonics at elevation 0 up to third order, ACN order, SN3D, no Condon-Shortley phase.
 Gains gainsOnCircle(double azimuth);
 
-// Normalised values of the position parameters: X runs from -4 to 4 m, Y from 4 down to -4 m.
-float normalisedX(double metres);
-float normalisedY(double metres);
+// The normalised value of a position in metres: X (front) and Y (left) both run from -4 to 4 m.
+float normalisedPosition(double metres);
 
 // The parameter JUCE lists for the VST3 parameter ID, or null.
 juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin, int id);

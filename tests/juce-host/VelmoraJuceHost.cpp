@@ -45,6 +45,14 @@ void checkReportedParameters(CheckLog& log, juce::AudioPluginInstance& plugin)
     }
     log.expect(plugin.getBypassParameter() != nullptr && plugin.getBypassParameter() == findParameter(plugin, kParamBypass),
                "JUCE takes parameter 131072 as the plug-in's bypass");
+    // Hosts take a range's ends from the normalised values 0 and 1 and expect them to rise.
+    for (const int id : {kParamX, kParamY}) {
+        auto* parameter = findParameter(plugin, id);
+        const juce::String low = parameter != nullptr ? parameter->getText(0.0f, 16) : "?";
+        const juce::String high = parameter != nullptr ? parameter->getText(1.0f, 16) : "?";
+        log.expect(low == "-4.00" && high == "4.00",
+                   "parameter " + juce::String(id) + " rises from " + low + " at 0 to " + high + " at 1");
+    }
 }
 
 // JUCE reads a new instance's values from the controller after handing it the component's state:
@@ -52,7 +60,7 @@ void checkReportedParameters(CheckLog& log, juce::AudioPluginInstance& plugin)
 void checkNewInstanceValues(CheckLog& log, juce::AudioPluginInstance& plugin)
 {
     const std::pair<int, float> expected[] = {
-        {kParamX, normalisedX(4.0)}, {kParamY, normalisedY(0.0)}, {kParamNFC, 0.0f}, {kParamScaleGUI, 0.6f}, {kParamBypass, 0.0f}};
+        {kParamX, normalisedPosition(4.0)}, {kParamY, normalisedPosition(0.0)}, {kParamNFC, 0.0f}, {kParamScaleGUI, 0.6f}, {kParamBypass, 0.0f}};
     for (const auto& [id, value] : expected) {
         auto* parameter = findParameter(plugin, id);
         const float shown = parameter != nullptr ? parameter->getValue() : -1.0f;
@@ -151,19 +159,19 @@ int runChecks(const juce::String& bundlePath)
     plugin->prepareToPlay(kSampleRate, kBlockSize);
     checkEncoding(log, render, *plugin, "default position (4, 0)", 0.0);
 
-    setParameter(*plugin, kParamX, normalisedX(-4.0));
+    setParameter(*plugin, kParamX, normalisedPosition(-4.0));
     checkEncoding(log, render, *plugin, "X moved to -4 m, position (-4, 0)", juce::MathConstants<double>::pi);
 
     // Beyond the 4 m circle the source is projected onto it in its own direction.
-    setParameter(*plugin, kParamX, normalisedX(-2.0));
-    setParameter(*plugin, kParamY, normalisedY(-4.0));
+    setParameter(*plugin, kParamX, normalisedPosition(-2.0));
+    setParameter(*plugin, kParamY, normalisedPosition(-4.0));
     const double savedAzimuth = std::atan2(-4.0, -2.0);
     checkEncoding(log, render, *plugin, "X and Y moved, position (-2, -4)", savedAzimuth);
 
     // The state to save: every value differs from its default, and from 0. NFC and "Scale GUI" are
     // values the encoding does not read.
     const std::vector<std::pair<int, float>> setValues = {
-        {kParamX, normalisedX(-2.0)}, {kParamY, normalisedY(-4.0)}, {kParamNFC, 0.5f}, {kParamScaleGUI, 0.8f}};
+        {kParamX, normalisedPosition(-2.0)}, {kParamY, normalisedPosition(-4.0)}, {kParamNFC, 0.5f}, {kParamScaleGUI, 0.8f}};
     setParameter(*plugin, kParamNFC, 0.5f);
     setParameter(*plugin, kParamScaleGUI, 0.8f);
     render.run(*plugin, 0.5);

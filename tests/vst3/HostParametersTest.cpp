@@ -133,8 +133,8 @@ TEST_F(HostParametersTest, ConvertsBetweenPlainAndNormalizedValues)
     };
     const Case cases[] = {
         {2, 0.0, -4.0}, {2, 0.5, 0.0}, {2, 1.0, 4.0}, {2, 0.6875, 1.5},
-        // Y runs downward: normalised 0 is +4 m.
-        {3, 0.0, 4.0}, {3, 0.5, 0.0}, {3, 1.0, -4.0},
+        // Y rises: normalised 0 is -4 m (right), 1 is +4 m (left).
+        {3, 0.0, -4.0}, {3, 0.5, 0.0}, {3, 1.0, 4.0}, {3, 0.75, 2.0},
         {6, 0.25, 1.0}, {kScaleGUI, 0.6, 3.0}, {kScaleGUI, 1.0, 5.0}, {1007, 0.5, 0.5}, {kBypass, 1.0, 1.0},
     };
     for (const Case& c : cases) {
@@ -150,8 +150,8 @@ TEST_F(HostParametersTest, ShowsAndReadsDisplayTexts)
     IEditController* controller = plugin->controller();
     EXPECT_EQ(displayOf(controller, 2, 0.5), "0.00");
     EXPECT_EQ(displayOf(controller, 2, 0.6875), "1.50");
-    EXPECT_EQ(displayOf(controller, 3, 0.0), "4.00");
-    EXPECT_EQ(displayOf(controller, 3, 1.0), "-4.00");
+    EXPECT_EQ(displayOf(controller, 3, 0.0), "-4.00");
+    EXPECT_EQ(displayOf(controller, 3, 1.0), "4.00");
     EXPECT_EQ(displayOf(controller, 6, 1.0), "4.00");
 
     struct Entry {
@@ -159,9 +159,9 @@ TEST_F(HostParametersTest, ShowsAndReadsDisplayTexts)
         const char* text;
         double normalized;
     };
-    // Typed values are kept inside the range, whichever way it runs (Y runs from +4 down to -4).
+    // Typed values are kept inside the range.
     for (const Entry& entry : {Entry{2, "1.5", 0.6875}, Entry{2, " -2.0 m", 0.25}, Entry{2, "9", 1.0},
-                               Entry{3, "-4", 1.0}, Entry{3, "0", 0.5}, Entry{3, "9", 0.0}, Entry{3, "-9", 1.0},
+                               Entry{3, "-4", 0.0}, Entry{3, "0", 0.5}, Entry{3, "9", 1.0}, Entry{3, "-9", 0.0},
                                Entry{6, "2", 0.5}, Entry{kScaleGUI, "large", 0.8}, Entry{kScaleGUI, "tiny", 0.0}}) {
         std::u16string text = toUtf16(entry.text);
         ParamValue value = -1.0;

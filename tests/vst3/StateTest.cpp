@@ -71,7 +71,7 @@ TEST_F(State, RestoresValuesIntoCoreAndController)
     EXPECT_EQ(controller, kResultOk);
     EXPECT_EQ(save(), blob(0, {1.5, -2.0, 1.0, 4.0}, {0, 0}));
     EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(kX), 0.6875);
-    EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(kY), 0.75);
+    EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(kY), 0.25);
     EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(kNFC), 0.25);
     EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(kScaleGUI), 0.8);
 }
@@ -132,8 +132,8 @@ TEST_F(State, ValuesThatAreNoNumbersKeepTheOldValue)
 
 TEST_F(State, ControllerEditsReachTheCoreAtOnce)
 {
-    // X at normalised 0.5 is 0 m; Y at 0 is +4 m (its range runs downward).
+    // X at normalised 0.5 is 0 m; Y at 0 is -4 m (right).
     plugin->controller()->setParamNormalized(kX, 0.5);
     plugin->controller()->setParamNormalized(kY, 0.0);
-    EXPECT_EQ(save(), blob(0, {0.0, 4.0, 0.0, 3.0}, {0, 0}));
+    EXPECT_EQ(save(), blob(0, {0.0, -4.0, 0.0, 3.0}, {0, 0}));
 }

@@ -39,8 +39,6 @@ public:
     // centre (moving farther points onto the 4 m circle along their direction, which is what the
     // plug-in does with them), so it always fits the plug-in's X and Y parameters (-4..4 m).
     // Without a call the encoder keeps its position (its default, or the restored state's).
-    // As normalised parameter values: X = (x + 4) / 8; Y = (4 - y) / 8, for Y's range runs from
-    // +4 m at 0 to -4 m at 1.
     virtual void setPosition(double x, double y) = 0;
 
     // Encodes `frames` (1..maxBlockSize) samples of mono input into the (order + 1)^2 output
