@@ -85,6 +85,12 @@ public:
     // --- values (plain unless named otherwise) ---
     bool isContinuous() const { return controlType == ctFloat || controlType == ctDouble; }
     float readValue() const { return controlValue.load(); }
+    // The value last written: for a smoothed continuous parameter its target, which controlValue
+    // glides towards while the plug-in processes; for any other parameter controlValue.
+    float readTargetValue() const
+    {
+        return isContinuous() && smoothingEnabled ? smoothingTarget.load() : controlValue.load();
+    }
     void writeValue(double plain);
     double writeNormalized(double normalized, bool applyTaper = true, bool ignoreSmoothing = false);
     double readNormalized() const;

@@ -20,9 +20,11 @@ tresult PLUGIN_API VST3Plugin::getState(IBStream* state)
     IBStreamer streamer(state, kLittleEndian);
     if (!streamer.writeInt64u(0))
         return kResultFalse;
+    // The value each parameter was last set to: a smoothed one may still be gliding (or held
+    // while bypassed), and the project keeps what the user set, which the controller shows.
     for (int32 i = 0; i < core->getPluginParameterCount(); ++i) {
         if (const PluginParameter* parameter = core->getPluginParameterByIndex(i))
-            if (!streamer.writeDouble(parameter->readValue()))
+            if (!streamer.writeDouble(parameter->readTargetValue()))
                 return kResultFalse;
     }
     if (!streamer.writeInt16(isBypassed() ? 1 : 0))

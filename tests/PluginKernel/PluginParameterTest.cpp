@@ -336,6 +336,7 @@ TEST(PluginParameter, WriteValueGoesToTheTargetOnlyForSmoothedContinuousParamete
         EXPECT_EQ(p.smoothingTarget.load(), c.intoTarget ? 7.1f : 0.5f);
         EXPECT_EQ(p.controlValue.load(), c.intoTarget ? 0.5f : 7.1f);
         EXPECT_EQ(p.readValue(), p.controlValue.load());
+        EXPECT_EQ(p.readTargetValue(), 7.1f);
     }
 }
 

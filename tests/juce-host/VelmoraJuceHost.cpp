@@ -1,12 +1,13 @@
 // velmora-juce-host: the compatibility test of the built plug-in in a host this project did not
 // write, JUCE's own VST3 hosting. Given the path of the Velmora.vst3 bundle, it checks what JUCE
 // reports of the plug-in (buses, parameters), processes a sine through it while JUCE moves the
-// source position, saves the state and restores it into a fresh instance, and sets the bus
-// layouts a mono track can have (BusLayoutChecks.cpp). Every check prints one line (with indented
-// notes below some); the exit status is 0 when all of them pass, 1 when one fails, 2 when the
-// bundle does not load. The program owns the instances it creates. No audio device and no window
-// are opened: the main thread is JUCE's message thread and also calls the processing, as an
-// offline render would.
+// source position, saves the state and restores it into a fresh instance, sets the bus layouts a
+// mono track can have (BusLayoutChecks.cpp) and restores random values of every automatable
+// parameter (AutomatableStateChecks.cpp). Every check prints one line (with indented notes below
+// some); the exit status is 0 when all of them pass, 1 when one fails, 2 when the bundle does not
+// load. The program owns the instances it creates. No audio device and no window are opened: the
+// main thread is JUCE's message thread and also calls the processing, as an offline render would.
+#include "AutomatableStateChecks.h"
 #include "BusLayoutChecks.h"
 #include "JuceHostSupport.h"
 
@@ -181,6 +182,7 @@ int runChecks(const juce::String& bundlePath)
     plugin.reset();
 
     checkMonoSourceLayouts(log, format, description);
+    checkAutomatableValuesSurviveRestore(log, format, description);
 
     log.summary();
     return log.failures() == 0 ? 0 : 1;

@@ -45,12 +45,13 @@ std::vector<ExpectedParameter> expectedParameters()
         {6, "NFC", "m", ParameterInfo::kCanAutomate, 0, 0.0},
         {kScaleGUI, "Scale GUI", "", ParameterInfo::kCanAutomate | ParameterInfo::kIsList, 5, 0.0},
     };
+    // The MIDI controller proxies are hidden and not automatable: their values are not saved.
     for (int n = 0; n < 128; ++n)
         expected.push_back({static_cast<ParamID>(1000 + n), "midiCC_" + std::to_string(n), "",
-                            ParameterInfo::kCanAutomate, 0, n == 7 ? 1.0 : 0.0});
-    expected.push_back({1128, "midiAT", "", ParameterInfo::kCanAutomate, 0, 0.0});
-    expected.push_back({1129, "midiPB", "", ParameterInfo::kCanAutomate, 0, 0.0});
-    expected.push_back({kBypass, "Bypass", "", 65537, 0, 0.0});
+                            ParameterInfo::kIsHidden, 0, n == 7 ? 1.0 : 0.0});
+    expected.push_back({1128, "midiAT", "", ParameterInfo::kIsHidden, 0, 0.0});
+    expected.push_back({1129, "midiPB", "", ParameterInfo::kIsHidden, 0, 0.0});
+    expected.push_back({kBypass, "Bypass", "", ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass, 1, 0.0});
     return expected;
 }
 
@@ -153,6 +154,8 @@ TEST_F(HostParametersTest, ShowsAndReadsDisplayTexts)
     EXPECT_EQ(displayOf(controller, 3, 0.0), "-4.00");
     EXPECT_EQ(displayOf(controller, 3, 1.0), "4.00");
     EXPECT_EQ(displayOf(controller, 6, 1.0), "4.00");
+    EXPECT_EQ(displayOf(controller, kBypass, 0.0), "Off");
+    EXPECT_EQ(displayOf(controller, kBypass, 1.0), "On");
 
     struct Entry {
         ParamID id;

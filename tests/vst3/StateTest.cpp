@@ -137,3 +137,11 @@ TEST_F(State, ControllerEditsReachTheCoreAtOnce)
     plugin->controller()->setParamNormalized(kY, 0.0);
     EXPECT_EQ(save(), blob(0, {0.0, -4.0, 0.0, 3.0}, {0, 0}));
 }
+
+TEST_F(State, SavesTheValueLastSetWhileASmoothedParameterStillGlides)
+{
+    // NFC glides towards a new value only while the plug-in processes unbypassed; a project saved
+    // before (transport stopped, or bypassed) keeps the value the user set and the controller shows.
+    plugin->controller()->setParamNormalized(kNFC, 0.5);
+    EXPECT_EQ(save(), blob(0, {4.0, 0.0, 2.0, 3.0}, {0, 0}));
+}

@@ -66,11 +66,7 @@ protected:
     double coreValue(int32 id) const
     {
         const PluginParameter* parameter = core->getPluginParameterByID(id);
-        if (!parameter)
-            return std::nan("");
-        if (parameter->isContinuous() && parameter->smoothingEnabled)
-            return parameter->smoothingTarget.load();
-        return parameter->readValue();
+        return parameter ? parameter->readTargetValue() : std::nan("");
     }
 
     Steinberg::Vst::HostApplication host;
