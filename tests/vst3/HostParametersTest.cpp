@@ -310,15 +310,20 @@ TEST_F(HostParametersTest, AnswersItsInterfacesAndNoOthers)
     EXPECT_NE(plugin->component()->queryInterface(IComponent::iid, nullptr), kResultOk);
 }
 
-TEST_F(HostParametersTest, HasNoUnitsOrProgramsWithoutPresets)
+TEST_F(HostParametersTest, ReportsTheRootUnitItsParametersNameAndNoPrograms)
 {
     IPtr<IUnitInfo> units = plugin->query<IUnitInfo>();
     ASSERT_TRUE(units);
-    EXPECT_EQ(units->getUnitCount(), 0);
-    EXPECT_EQ(units->getProgramListCount(), 0);
+    ASSERT_EQ(units->getUnitCount(), 1);
     UnitInfo unit{};
-    EXPECT_NE(units->getUnitInfo(0, unit), kResultTrue);
-    EXPECT_NE(units->getUnitInfo(-1, unit), kResultTrue);
+    ASSERT_EQ(units->getUnitInfo(0, unit), kResultTrue);
+    EXPECT_EQ(unit.id, kRootUnitId);
+    EXPECT_EQ(unit.parentUnitId, kNoParentUnitId);
+    EXPECT_EQ(toUtf8(unit.name), "Root");
+    EXPECT_EQ(unit.programListId, kNoProgramListId);
+    for (int32 index : {1, -1})
+        EXPECT_NE(units->getUnitInfo(index, unit), kResultTrue) << index;
+    EXPECT_EQ(units->getProgramListCount(), 0);
     String128 name{};
     EXPECT_EQ(units->getProgramName(0x20003, 0, name), kResultFalse);
 }

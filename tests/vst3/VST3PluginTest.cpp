@@ -137,7 +137,12 @@ TEST_F(InitializedPlugin, WithoutPresetsThereIsNoSelector)
     String128 name{};
     EXPECT_EQ(plugin->getProgramName(kFactoryProgramListID, 0, name), kResultFalse);
     EXPECT_EQ(plugin->getProgramListCount(), 0);
-    EXPECT_EQ(plugin->getUnitCount(), 0);
+    // The root unit its parameters name is there all the same, without a program list.
+    ASSERT_EQ(plugin->getUnitCount(), 1);
+    UnitInfo unit{};
+    ASSERT_EQ(plugin->getUnitInfo(0, unit), kResultTrue);
+    EXPECT_EQ(unit.id, kRootUnitId);
+    EXPECT_EQ(unit.programListId, kNoProgramListId);
 }
 
 TEST_F(InitializedPlugin, PresetCoresPublishASelectorProgramListAndRootUnit)
