@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -335,6 +336,19 @@ TEST_F(AudioPath, HostsHandingOtherChannelCountsAreServedSafely)
         ASSERT_EQ(run(), kResultOk);
     EXPECT_NEAR(block->audio.output(3)[kBlock - 1], 1.0, 1e-6);
     plugin.swap(other);
+}
+
+TEST_F(AudioPath, SetupsWithoutAUsableSampleRateAreRefused)
+{
+    for (double rate : {std::nan(""), 0.0, -44100.0, std::numeric_limits<double>::infinity()}) {
+        ProcessSetup setup{kRealtime, kSample32, kBlock, rate};
+        EXPECT_EQ(plugin->processor()->setupProcessing(setup), kInvalidArgument) << rate;
+    }
+    start();
+    fillInput(0.5f);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(run(), kResultOk);
+    EXPECT_NEAR(block->audio.output(3)[kBlock - 1], 0.5, 1e-6);
 }
 
 TEST_F(AudioPath, OnlySingleSamplesAreProcessed)
