@@ -97,6 +97,8 @@ public:
     double defaultNormalized() const;
     double normalizedToPlain(double normalized, bool applyTaper = true) const;
     double plainToNormalized(double plain) const;
+    // The plain value kept within the range, whichever way it runs; NaN stays NaN.
+    double clampToRange(double plain) const;
 
     // --- bound variable of the plug-in ---
     void bindVariable(uint32_t* variable);

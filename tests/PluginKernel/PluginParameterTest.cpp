@@ -395,6 +395,22 @@ TEST(PluginParameter, NormalizedReadsGoThroughTheTaper)
     EXPECT_EQ(linear.defaultNormalized(), 0.25);
 }
 
+TEST(PluginParameter, ClampsPlainValuesToTheRangeWhicheverWayItRuns)
+{
+    const struct {
+        double minimum, maximum, plain, clamped;
+    } cases[] = {
+        {-4.0, 4.0, 1e30, 4.0},   {-4.0, 4.0, -5.0, -4.0}, {-4.0, 4.0, 1.5, 1.5},
+        {4.0, -4.0, 9.0, 4.0},    {4.0, -4.0, -9.0, -4.0}, {0.0, 5.0, -INFINITY, 0.0},
+        {20.0, 20.0, 21.0, 20.0},
+    };
+    for (const auto& c : cases) {
+        const PluginParameter p = makeContinuous(c.minimum, c.maximum, c.minimum);
+        EXPECT_EQ(p.clampToRange(c.plain), c.clamped) << c.minimum << ".." << c.maximum << " " << c.plain;
+    }
+    EXPECT_TRUE(std::isnan(makeContinuous(-4.0, 4.0, 0.0).clampToRange(std::nan(""))));
+}
+
 TEST(PluginParameter, DegenerateRangeNormalizesToZeroRatherThanNaN)
 {
     // An empty list text splits into one entry, so minimum and maximum are both 0; a

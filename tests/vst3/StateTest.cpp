@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -121,13 +122,35 @@ TEST_F(State, NoBlobEverCrashesTheInstance)
     }
 }
 
-TEST_F(State, ValuesThatAreNoNumbersKeepTheOldValue)
+TEST_F(State, ValuesBeyondTheRangesAreClampedAndNoNumbersKeepTheOldValue)
 {
-    restore(blob(0, {1.0, 2.0, 3.0, 4.0}, {0, 0}));
-    // 1e308 is a finite double but no float: it would turn into infinity.
-    EXPECT_EQ(restore(blob(0, {std::nan(""), 1e308, -INFINITY, 2.0}, {0, 0})).first, kResultOk);
-    EXPECT_EQ(save(), blob(0, {1.0, 2.0, 3.0, 2.0}, {0, 0}));
-    EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(kX), 0.625);
+    // X and Y run from -4 to 4 m, NFC from 0 to 4 m, "Scale GUI" from 0 to 5.
+    const double nan = std::nan(""), infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        std::vector<double> values;
+        std::vector<uint8_t> bypass;
+        std::vector<double> loaded;
+        std::vector<double> normalized;
+    } cases[] = {
+        {{1e30, -1e30, -5.0, 1e9}, {7, 0}, {4.0, -4.0, 0.0, 5.0}, {1.0, 0.0, 0.0, 1.0}},
+        // 1e308 is a finite double but no float.
+        {{-infinity, 1e308, 9.0, -2.5}, {0, 0}, {-4.0, 4.0, 4.0, 0.0}, {0.0, 1.0, 1.0, 0.0}},
+        {{nan, nan, nan, nan}, {0, 0}, {1.0, 2.0, 3.0, 4.0}, {0.625, 0.75, 0.75, 0.8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.values[0] << " " << c.values[1] << " " << c.values[2] << " "
+                                        << c.values[3]);
+        restore(blob(0, {1.0, 2.0, 3.0, 4.0}, {0, 0}));
+        const auto [component, controller] = restore(blob(0, c.values, c.bypass));
+        EXPECT_EQ(component, kResultOk);
+        EXPECT_EQ(controller, kResultOk);
+        // The core saves what the controller shows, and the bypass flag as 0 or 1.
+        EXPECT_EQ(save(), blob(0, c.loaded, {c.bypass[0] != 0 ? uint8_t(1) : uint8_t(0), 0}));
+        const ParamID ids[] = {kX, kY, kNFC, kScaleGUI};
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(ids[i]), c.normalized[i]) << "id " << ids[i];
+        EXPECT_EQ(plugin->controller()->getParamNormalized(kBypass), c.bypass[0] != 0 ? 1.0 : 0.0);
+    }
 }
 
 TEST_F(State, ControllerEditsReachTheCoreAtOnce)
