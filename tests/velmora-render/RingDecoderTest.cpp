@@ -1,0 +1,53 @@
+// The virtual loudspeaker ring: feeds that keep the energy, an energy vector pointing at the
+// source with the length max-rE gives, and the channels a horizontal decoder takes.
+#include "CircularHarmonics.h"
+#include "RingDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace VelmoraRender;
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}
+
+TEST(RingDecoder, FeedsKeepEnergyAndPointAtTheSourceWithMaxReSpread)
+{
+    for (int order = 1; order <= 3; ++order) {
+        const RingDecoder decoder(order);
+        ASSERT_EQ(decoder.loudspeakers(), 2 * order + 2);
+        EXPECT_DOUBLE_EQ(decoder.azimuth(0), 0.0);
+        EXPECT_NEAR(decoder.azimuth(1), 2.0 * kPi / (2 * order + 2), 1e-12);
+        for (double degrees : {0.0, 17.0, 90.0, 135.0, 200.0, 271.5}) {
+            const double azimuth = degrees * kPi / 180.0;
+            double energy = 0.0, ex = 0.0, ey = 0.0;
+            for (int l = 0; l < decoder.loudspeakers(); ++l) {
+                double feed = 0.0;
+                for (int acn = 0; acn < channelCountForOrder(order); ++acn)
+                    feed += decoder.gain(l, acn) * circularHarmonic(acn, azimuth);
+                energy += feed * feed;
+                ex += feed * feed * std::cos(decoder.azimuth(l));
+                ey += feed * feed * std::sin(decoder.azimuth(l));
+            }
+            const std::string where = "order " + std::to_string(order) + ", " + std::to_string(degrees) + " degrees";
+            EXPECT_NEAR(energy, 1.0, 1e-12) << where;
+            EXPECT_NEAR(std::remainder(std::atan2(ey, ex) - azimuth, 2.0 * kPi), 0.0, 1e-9) << where;
+            EXPECT_NEAR(std::hypot(ex, ey) / energy, std::cos(kPi / (2 * order + 2)), 1e-9) << where;
+        }
+    }
+}
+
+TEST(RingDecoder, TakesOnlyTheSectoralChannels)
+{
+    const RingDecoder decoder(3);
+    const bool expected[16] = {true, true, false, true, true, false, false, false, true,
+                               true, false, false, false, false, false, true};
+    for (int acn = 0; acn < 16; ++acn) {
+        EXPECT_EQ(decoder.decodes(acn), expected[acn]) << "ACN " << acn;
+        for (int l = 0; l < decoder.loudspeakers() && !expected[acn]; ++l)
+            EXPECT_EQ(decoder.gain(l, acn), 0.0) << "ACN " << acn << ", loudspeaker " << l;
+    }
+    EXPECT_FALSE(RingDecoder(1).decodes(4));
+}

@@ -1,0 +1,47 @@
+#include "HeadphoneFilters.h"
+
+#include "HrtfSet.h"
+#include "RingDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace VelmoraRender {
+
+HeadphoneFilters foldHeadphoneFilters(const HrtfSet& set, int order, double sampleRate)
+{
+    const RingDecoder decoder(order);
+    std::vector<HrirPair> pairs;
+    for (int l = 0; l < decoder.loudspeakers(); ++l)
+        pairs.push_back(set.nearestPair(decoder.azimuth(l), sampleRate));
+
+    // The ring's first loudspeaker stands straight ahead.
+    double frontEnergy = 0.0;
+    for (std::size_t i = 0; i < pairs[0].left.size(); ++i)
+        frontEnergy += 0.5 * (double(pairs[0].left[i]) * pairs[0].left[i] + double(pairs[0].right[i]) * pairs[0].right[i]);
+    const double scale = frontEnergy > 0.0 ? 1.0 / std::sqrt(frontEnergy) : 1.0;
+
+    HeadphoneFilters result;
+    result.order = order;
+    result.sampleRate = sampleRate;
+    // Per-measurement delays can make some responses longer than others.
+    for (const HrirPair& pair : pairs)
+        result.length = std::max(result.length, static_cast<int>(pair.left.size()));
+    for (int acn = 0; acn < channelCountForOrder(order); ++acn) {
+        if (!decoder.decodes(acn))
+            continue;
+        for (int ear = 0; ear < 2; ++ear) {
+            std::vector<double> sum(static_cast<std::size_t>(result.length), 0.0);
+            for (int l = 0; l < decoder.loudspeakers(); ++l) {
+                const std::vector<float>& response = ear == kLeftEar ? pairs[l].left : pairs[l].right;
+                const double gain = decoder.gain(l, acn) * scale;
+                for (std::size_t i = 0; i < response.size(); ++i)
+                    sum[i] += gain * response[i];
+            }
+            result.filters[acn][ear].assign(sum.begin(), sum.end());
+        }
+    }
+    return result;
+}
+
+}  // namespace VelmoraRender
