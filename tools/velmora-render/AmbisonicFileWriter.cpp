@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -113,8 +114,8 @@ AmbisonicFileWriter::AmbisonicFileWriter(PendingFile& output, const OutputLayout
 void AmbisonicFileWriter::startStream(const SF_INFO& info, bool bFormat, std::int64_t frames)
 {
     std::vector<std::uint8_t> header = emptyFileHeader(info, bFormat);
-    std::uint64_t dataBytes = 0;
-    if (!setWavLength(header, frames, dataBytes))
+    const std::optional<WavDataLength> length = setWavLength(header, frames);
+    if (!length)
         fail("libsndfile wrote no WAV header");
     clearWavChannelMask(header);
     if (!output_.write(header.data(), header.size()))
@@ -127,7 +128,8 @@ void AmbisonicFileWriter::startStream(const SF_INFO& info, bool bFormat, std::in
     setOptions(file_, info.format & SF_FORMAT_SUBMASK, false);
     stream_ = true;
     streamFramesLeft_ = frames;
-    streamPadByte_ = (dataBytes & 1u) != 0;
+    streamLengthStated_ = length->stated;
+    streamPadByte_ = (length->bytes & 1u) != 0;
 }
 
 AmbisonicFileWriter::~AmbisonicFileWriter()
@@ -150,7 +152,7 @@ void AmbisonicFileWriter::write(const float* interleaved, int frames)
 
 void AmbisonicFileWriter::finish()
 {
-    if (stream_ && streamFramesLeft_ > 0) {
+    if (stream_ && streamLengthStated_ && streamFramesLeft_ > 0) {
         const std::vector<float> silence(static_cast<std::size_t>(std::min<std::int64_t>(streamFramesLeft_, 4096)) *
                                          static_cast<std::size_t>(channels_));
         while (streamFramesLeft_ > 0) {
@@ -164,7 +166,7 @@ void AmbisonicFileWriter::finish()
         fail("the file could not be completed");
     if (stream_) {
         const std::uint8_t pad = 0;
-        if (streamPadByte_ && !output_.write(&pad, 1))
+        if (streamLengthStated_ && streamPadByte_ && !output_.write(&pad, 1))
             fail(std::strerror(errno));
     } else if (!clearChannelMask(output_.descriptor())) {
         fail(std::strerror(errno));

@@ -2,9 +2,10 @@
 // libsndfile, in the subtype asked for, into a PendingFile. The file declares no loudspeaker
 // positions (channel mask 0), and FuMa files carry the B-format marker that players of that
 // convention look for; integer subtypes clip instead of wrapping. An output that cannot seek (a
-// FIFO) gets its header first, with the length announced when the writer is made, then the
-// samples; it is padded with silence to that length if fewer frames come. The renderer hands it
-// large chunks so each call is one big write. Renderer thread only.
+// FIFO) gets its header first, with the length announced when the writer is made (an input read
+// from a pipe may end before its header said: the stream is then padded with silence to the
+// length it announced), then the samples. The renderer hands it large chunks so each call is one
+// big write. Renderer thread only.
 #pragma once
 
 #include "OutputLayout.h"
@@ -43,6 +44,7 @@ private:
     SNDFILE* file_ = nullptr;
     bool stream_ = false;
     std::int64_t streamFramesLeft_ = 0;
+    bool streamLengthStated_ = false;  // false: the header says "unknown length" (beyond 4 GiB)
     bool streamPadByte_ = false;  // an odd number of sample bytes: RIFF pads the chunk
 };
 

@@ -211,8 +211,8 @@ void drawPaths(cairo_t* cr, const PlotContent& content)
     }
 }
 
-// The legend under the time axis: a swatch of the map's dark with the path's dashes on it, then
-// the text, in rows; what does not fit is counted at the end.
+// The legend under the time axis: a swatch of the map's dark with the path's dashes on it (none
+// for a source without a path), then the text, in rows; what does not fit is counted at the end.
 void drawLegend(cairo_t* cr, const PlotContent& content)
 {
     const std::vector<LegendEntry> entries = plotLegend(content);
@@ -241,10 +241,10 @@ void drawLegend(cairo_t* cr, const PlotContent& content)
                 return;
             }
         }
-        cairo_set_source_rgb(cr, 0.0, 0.0, 0.02);
-        cairo_rectangle(cr, x, top, G::kLegendSwatchWidth, G::kLegendSwatchHeight);
-        cairo_fill(cr);
         if (entry.drawn) {
+            cairo_set_source_rgb(cr, 0.0, 0.0, 0.02);
+            cairo_rectangle(cr, x, top, G::kLegendSwatchWidth, G::kLegendSwatchHeight);
+            cairo_fill(cr);
             cairo_save(cr);
             setPathStroke(cr, entry.colour);
             cairo_move_to(cr, x + 2, top + G::kLegendSwatchHeight / 2.0);

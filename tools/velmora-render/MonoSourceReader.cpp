@@ -49,7 +49,7 @@ MonoSourceReader::MonoSourceReader(const std::string& path, const ChannelPick& p
     if (info_.channels > 1)
         interleaved_.resize(static_cast<std::size_t>(maxFrames) * static_cast<std::size_t>(info_.channels));
     // libsndfile reads a WAV file as far as it goes; what its header promised only the header
-    // says (and only a file, not a pipe, can be asked twice).
+    // says. Only a file, not a pipe, can be read twice, and a pipe may well not know its length.
     promisedFrames_ = info_.frames;
     const int major = info_.format & SF_FORMAT_TYPEMASK;
     if ((major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX) && isRegularFile(path))

@@ -1,7 +1,7 @@
 // MonoSourceReader: streams one source signal out of an audio file that libsndfile reads: its
 // first channel, a chosen channel, or the mean of all channels. Reads a bounded number of frames
 // at a time, so memory does not grow with the file. A sample that is not finite (NaN or
-// infinite) in a channel that feeds the source is read as 0 and counted; a WAV file whose header
+// infinite) in a channel that feeds the source is read as 0 and counted. A WAV file whose header
 // promises more frames than the file holds is read as far as it goes, and says what it promised.
 // Owned by the renderer, one per source, on its only thread.
 #pragma once
@@ -34,11 +34,12 @@ public:
     const std::string& path() const { return path_; }
     int sampleRate() const { return info_.samplerate; }
     int channels() const { return info_.channels; }
-    // The frames the file holds.
+    // The frames to expect: all a file holds (a pipe may end before its header said).
     std::int64_t frames() const { return info_.frames; }
     // The frames its header promises: more than frames() for a truncated WAV file.
     std::int64_t promisedFrames() const { return promisedFrames_; }
     // So far.
+    std::int64_t framesRead() const { return position_; }
     const NonFiniteSamples& nonFinite() const { return nonFinite_; }
 
     // Fills out[0 .. n) with the next n <= `frames` (at most maxFrames) source samples and returns

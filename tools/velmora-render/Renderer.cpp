@@ -175,13 +175,13 @@ void warnOfTruncatedInputs(const std::vector<Source>& sources, const RenderHooks
 {
     for (const Source& source : sources) {
         const MonoSourceReader& reader = *source.reader;
-        if (reader.promisedFrames() <= reader.frames())
+        if (reader.promisedFrames() <= reader.framesRead())
             continue;
         const double rate = reader.sampleRate();
         warn(hooks, reader.path() + " is truncated: its header promises " + std::to_string(reader.promisedFrames()) +
-                        " frames (" + fixed3(static_cast<double>(reader.promisedFrames()) / rate) + " s) but the file holds " +
-                        std::to_string(reader.frames()) + " (" + fixed3(static_cast<double>(reader.frames()) / rate) +
-                        " s); only those are rendered");
+                        " frames (" + fixed3(static_cast<double>(reader.promisedFrames()) / rate) +
+                        " s) but it holds " + std::to_string(reader.framesRead()) + " (" +
+                        fixed3(static_cast<double>(reader.framesRead()) / rate) + " s); only those are rendered");
     }
 }
 
@@ -316,7 +316,6 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
     checkDistinctFiles(options);
 
     std::vector<Source> sources = openSources(options, chunk);
-    warnOfTruncatedInputs(sources, hooks);
     report.sources = static_cast<int>(sources.size());
     report.sampleRate = sources.front().reader->sampleRate();
     const double rate = report.sampleRate;
@@ -401,6 +400,7 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
         report.channelLevels.push_back(meter.channel(c));
     for (int n = 0; n <= options.order; ++n)
         report.orderLevels.push_back(meter.order(n));
+    warnOfTruncatedInputs(sources, hooks);
     warnOfNonFiniteInputs(sources, hooks);
     if (options.subtype != SF_FORMAT_FLOAT && options.subtype != SF_FORMAT_DOUBLE &&
         std::any_of(report.orderLevels.begin(), report.orderLevels.end(), [](const Level& l) { return l.peak > 1.0; }))

@@ -81,24 +81,25 @@ std::optional<std::int64_t> promisedWavFrames(const std::string& path)
     return static_cast<std::int64_t>(data->size / bytesPerFrame);
 }
 
-bool setWavLength(std::vector<std::uint8_t>& header, std::int64_t frames, std::uint64_t& dataBytes)
+std::optional<WavDataLength> setWavLength(std::vector<std::uint8_t>& header, std::int64_t frames)
 {
     const std::vector<WavChunk> chunks = chunksOf(header);
     const WavChunk* format = find(chunks, "fmt ");
     const WavChunk* data = find(chunks, "data");
     if (format == nullptr || data == nullptr || format->size < 14 || format->offset + 14 > header.size() ||
         data->offset != header.size())
-        return false;
+        return std::nullopt;
     const auto count = static_cast<std::uint64_t>(std::max<std::int64_t>(frames, 0));
-    dataBytes = count * littleEndian(&header[format->offset + 12], 2);
-    const std::uint64_t riffSize = header.size() - 8 + dataBytes + (dataBytes & 1u);
-    const bool fits = riffSize <= kUnknownSize;
-    putLittleEndian32(header, 4, fits ? static_cast<std::uint32_t>(riffSize) : kUnknownSize);
-    putLittleEndian32(header, data->offset - 4, fits ? static_cast<std::uint32_t>(dataBytes) : kUnknownSize);
+    WavDataLength length;
+    length.bytes = count * littleEndian(&header[format->offset + 12], 2);
+    const std::uint64_t riffSize = header.size() - 8 + length.bytes + (length.bytes & 1u);
+    length.stated = riffSize <= kUnknownSize;
+    putLittleEndian32(header, 4, length.stated ? static_cast<std::uint32_t>(riffSize) : kUnknownSize);
+    putLittleEndian32(header, data->offset - 4, length.stated ? static_cast<std::uint32_t>(length.bytes) : kUnknownSize);
     const WavChunk* fact = find(chunks, "fact");
     if (fact != nullptr && fact->size >= 4 && fact->offset + 4 <= header.size())
         putLittleEndian32(header, fact->offset, static_cast<std::uint32_t>(std::min<std::uint64_t>(count, kUnknownSize)));
-    return true;
+    return length;
 }
 
 bool clearWavChannelMask(std::vector<std::uint8_t>& header)

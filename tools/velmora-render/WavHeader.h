@@ -28,10 +28,16 @@ std::vector<WavChunk> readWavChunks(std::istream& in);
 // is no WAV file or promises no length (a size of 0 or 0xFFFFFFFF, as streamed files carry).
 std::optional<std::int64_t> promisedWavFrames(const std::string& path);
 
+// The sample bytes that follow a header, and whether its sizes state them (beyond what 32 bits
+// hold they read "unknown", 0xFFFFFFFF, as in a stream of open length).
+struct WavDataLength {
+    std::uint64_t bytes = 0;
+    bool stated = false;
+};
+
 // Sets the RIFF, "fact" and "data" lengths of a header written for 0 frames to those of
-// `frames` frames (the sizes "unknown", 0xFFFFFFFF, beyond what 32 bits hold). Returns the bytes
-// of sample data that follow the header. False when `header` is no complete WAVE header.
-bool setWavLength(std::vector<std::uint8_t>& header, std::int64_t frames, std::uint64_t& dataBytes);
+// `frames` frames. Nothing when `header` is no complete WAVE header.
+std::optional<WavDataLength> setWavLength(std::vector<std::uint8_t>& header, std::int64_t frames);
 
 // Clears the channel mask of an extensible "fmt " chunk found within `header`; false when none.
 bool clearWavChannelMask(std::vector<std::uint8_t>& header);
