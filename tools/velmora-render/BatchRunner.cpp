@@ -23,6 +23,7 @@ public:
     }
     bool setState(const std::vector<std::uint8_t>& blob) override { return inner_->setState(blob); }
     std::vector<std::uint8_t> state() override { return inner_->state(); }
+    bool bypassed() override { return inner_->bypassed(); }
     void setPosition(double x, double y) override { inner_->setPosition(x, y); }
     void process(const float* input, float* const* outputs, int frames) override
     {
@@ -88,6 +89,11 @@ std::vector<JobOutcome> runBatch(const std::vector<BatchJob>& jobs, int workers,
                 running[worker] = total > 0.0 ? std::min(1.0, rendered / total) : 0.0;
                 report();
             };
+            if (hooks.warning)
+                renderHooks.warning = [&, index](const std::string& warning) {
+                    std::lock_guard<std::mutex> guard(lock);
+                    hooks.warning(index, warning);
+                };
 
             JobOutcome outcome;
             outcome.started = true;

@@ -41,6 +41,7 @@ struct BatchProgress {
 
 struct BatchHooks {
     std::function<void(std::size_t job, const JobOutcome& outcome)> finished;
+    std::function<void(std::size_t job, const std::string& warning)> warning;
     std::function<void(const BatchProgress& progress)> progress;
     const volatile std::sig_atomic_t* interrupted = nullptr;
 };

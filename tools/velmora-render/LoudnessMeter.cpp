@@ -4,10 +4,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <new>
 
 namespace VelmoraRender {
+
+std::string loudnessText(double lufs)
+{
+    if (!std::isfinite(lufs))
+        return "silent";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f LUFS", lufs);
+    return text;
+}
+
+std::string truePeakText(double peak)
+{
+    if (!(peak > 0.0))
+        return "silent";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f dBTP", 20.0 * std::log10(peak));
+    return text;
+}
 
 struct LoudnessMeter::State {
     ebur128_state* meter = nullptr;
@@ -19,9 +38,11 @@ struct LoudnessMeter::State {
 };
 
 LoudnessMeter::LoudnessMeter(int channels, int sampleRate, bool truePeak, int maxFrames)
-    : channels_(channels), maxFrames_(std::max(1, maxFrames)), truePeak_(truePeak)
+    : channels_(channels), maxFrames_(std::max(1, maxFrames))
 {
-    const int mode = EBUR128_MODE_I | EBUR128_MODE_HISTOGRAM | (truePeak ? EBUR128_MODE_TRUE_PEAK : 0);
+    if (truePeak)
+        truePeak_ = std::make_unique<TruePeakMeter>(channels, sampleRate, maxFrames_);
+    const int mode = EBUR128_MODE_I | EBUR128_MODE_HISTOGRAM;
     state_ = std::make_unique<State>();
     state_->meter = ebur128_init(static_cast<unsigned>(channels), static_cast<unsigned long>(sampleRate), mode);
     if (state_->meter == nullptr)
@@ -39,6 +60,8 @@ LoudnessMeter::~LoudnessMeter() = default;
 
 void LoudnessMeter::add(const float* const* channels, int frames)
 {
+    if (truePeak_)
+        truePeak_->add(channels, frames);
     for (int done = 0; done < frames; done += maxFrames_) {
         const int n = std::min(maxFrames_, frames - done);
         if (channels_ == 1) {
@@ -60,17 +83,6 @@ double LoudnessMeter::integrated() const
     return loudness;
 }
 
-double LoudnessMeter::truePeak() const
-{
-    if (!truePeak_)
-        return 0.0;
-    double peak = 0.0;
-    for (int c = 0; c < channels_; ++c) {
-        double channel = 0.0;
-        if (ebur128_true_peak(state_->meter, static_cast<unsigned>(c), &channel) == EBUR128_SUCCESS)
-            peak = std::max(peak, channel);
-    }
-    return peak;
-}
+double LoudnessMeter::truePeak() const { return truePeak_ ? truePeak_->peak() : 0.0; }
 
 }  // namespace VelmoraRender

@@ -1,15 +1,23 @@
 // LoudnessMeter: the integrated loudness of a signal after ITU-R BS.1770 (EBU R128), in LUFS,
-// and optionally its true peak, measured with libebur128. The channels are weighted as
+// measured with libebur128, and optionally its true peak (TruePeakMeter). The channels are weighted as
 // BS.1770 weights front channels (1.0 each), so a 1 kHz sine at -20 dBFS in one channel reads
 // -23.0 LUFS. Loudness is kept in libebur128's histogram, so memory does not grow with the
 // length of the signal. Owned by the renderer, one per measured signal, on its thread; add
 // allocates nothing.
 #pragma once
 
+#include "TruePeakMeter.h"
+
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace VelmoraRender {
+
+// "-23.0 LUFS"; "silent" below the absolute gate.
+std::string loudnessText(double lufs);
+// "-1.2 dBTP" for a linear true peak; "silent" for 0.
+std::string truePeakText(double peak);
 
 class LoudnessMeter {
 public:
@@ -33,7 +41,7 @@ private:
     std::unique_ptr<State> state_;
     int channels_;
     int maxFrames_;
-    bool truePeak_;
+    std::unique_ptr<TruePeakMeter> truePeak_;
     std::vector<float> interleaved_;
 };
 

@@ -4,7 +4,10 @@
 #include "CircularHarmonics.h"
 #include "DirectionMap.h"
 #include "DirectionPlot.h"
+#include "HeadphoneOutput.h"
+#include "HrtfSet.h"
 #include "KeyframeFile.h"
+#include "LoudnessMeter.h"
 #include "MonoSourceReader.h"
 #include "PendingFile.h"
 #include "PositionPath.h"
@@ -127,6 +130,8 @@ void checkDistinctFiles(const RenderOptions& options)
         outputs.push_back({"--plot", options.plotFile});
     if (!options.saveStateFile.empty())
         outputs.push_back({"--save-state", options.saveStateFile});
+    if (!options.binauralFile.empty())
+        outputs.push_back({"--binaural", options.binauralFile});
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         for (std::size_t j = i + 1; j < outputs.size(); ++j)
             if (sameFile(outputs[i].second, outputs[j].second))
@@ -142,6 +147,7 @@ struct Source {
     PositionPath path;
     float gain = 1.0f;
     std::unique_ptr<BlockEncoder> encoder;
+    std::unique_ptr<LoudnessMeter> loudness;  // of the source as read
     std::vector<float> samples;  // the current chunk
 };
 
@@ -161,6 +167,7 @@ std::vector<Source> openSources(const RenderOptions& options, int chunk)
             throw RenderError(ExitCode::outputNotFinite, message.str());
         }
         source.samples.assign(chunk, 0.0f);
+        source.loudness = std::make_unique<LoudnessMeter>(1, source.reader->sampleRate(), false, chunk);
         const MonoSourceReader& first = *sources.front().reader;
         if (source.reader->sampleRate() != first.sampleRate())
             throw RenderError(ExitCode::sampleRateMismatch,
@@ -234,14 +241,19 @@ void settle(std::vector<Source>& sources, ChannelBuffers& scratch, int block)
     }
 }
 
-// Reads the next chunk of every source (zeros after its end, gain applied); returns the frames of
-// the longest, 0 when all have ended.
-int readChunk(std::vector<Source>& sources, int chunk)
+// Reads the next chunk of every source (zeros after its end, loudness measured, then the gain
+// applied); returns the frames of the longest, 0 when all have ended.
+int readChunk(std::vector<Source>& sources, int chunk, RenderTimings& time)
 {
     int frames = 0;
     for (Source& source : sources) {
         const int got = source.reader->read(source.samples.data(), chunk);
         std::fill(source.samples.begin() + got, source.samples.end(), 0.0f);
+        {
+            Stopwatch watch(time.loudness);
+            const float* samples = source.samples.data();
+            source.loudness->add(&samples, got);
+        }
         if (source.gain != 1.0f)
             for (int i = 0; i < got; ++i)
                 source.samples[i] *= source.gain;
@@ -283,12 +295,15 @@ PlotContent plotContent(const RenderOptions& options, const RenderReport& report
 {
     PlotContent content;
     content.seconds = static_cast<double>(report.frames) / report.sampleRate;
-    char title[160];
-    std::snprintf(title, sizeof title, "%s: order %d %s, %d Hz, %.2f s, %d source%s",
+    char title[256];
+    std::snprintf(title, sizeof title, "%s: order %d %s, %d Hz, %.2f s, %d source%s; W %s",
                   std::filesystem::path(options.output).filename().c_str(), options.order,
                   report.layout.convention.c_str(), report.sampleRate, content.seconds, report.sources,
-                  report.sources == 1 ? "" : "s");
+                  report.sources == 1 ? "" : "s", loudnessText(report.loudness.w).c_str());
     content.title = title;
+    if (report.loudness.headphones)
+        content.title += ", headphones " + loudnessText(report.loudness.headphonesLufs) + " (true peak " +
+                         truePeakText(report.loudness.headphonesTruePeak) + ")";
     content.map = &map;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const std::string name = std::filesystem::path(options.sources[i].file).filename().string();
@@ -335,6 +350,12 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
     std::optional<PendingFile> savedState;
     if (!options.saveStateFile.empty())
         savedState.emplace(options.saveStateFile, ExitCode::outputUnwritable);
+    std::optional<HeadphoneOutput> headphones;
+    if (!options.binauralFile.empty()) {
+        Stopwatch watch(time.headphones);
+        headphones.emplace(options.binauralFile, options.hrtfFile.empty() ? kDefaultHrtfSet : options.hrtfFile,
+                           options.order, report.sampleRate, chunk, totalFrames);
+    }
 
     const EncoderSetup setup{options.order, rate, block, options.bundlePath};
     for (Source& source : sources) {
@@ -350,6 +371,7 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
 
     AmbisonicFileWriter writer(output, layout, report.sampleRate, options.subtype, totalFrames);
     LevelMeter meter(layout);
+    LoudnessMeter wLoudness(1, report.sampleRate, false, chunk);
     std::optional<DirectionMap> map;
     if (plot)
         map.emplace(options.order, totalFrames, PlotGeometry::kMapWidth);
@@ -367,7 +389,7 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
         int frames;
         {
             Stopwatch watch(time.read);
-            frames = readChunk(sources, chunk);
+            frames = readChunk(sources, chunk, time);
         }
         if (frames == 0)
             break;
@@ -384,6 +406,14 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
             interleaveForFile(layout, mix.all(), frames, interleaved.data());
         }
         {
+            Stopwatch watch(time.loudness);
+            wLoudness.add(mix.all(), frames);
+        }
+        if (headphones) {
+            Stopwatch watch(time.headphones);
+            headphones->add(mix.all(), frames);
+        }
+        {
             Stopwatch watch(time.write);
             writer.write(interleaved.data(), frames);
         }
@@ -394,6 +424,18 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
     {
         Stopwatch watch(time.write);
         writer.finish();
+    }
+    if (headphones) {
+        Stopwatch watch(time.headphones);
+        headphones->finish();
+    }
+    for (const Source& source : sources)
+        report.loudness.sources.push_back(source.loudness->integrated());
+    report.loudness.w = wLoudness.integrated();
+    if (headphones) {
+        report.loudness.headphones = true;
+        report.loudness.headphonesLufs = headphones->loudness();
+        report.loudness.headphonesTruePeak = headphones->truePeak();
     }
 
     for (int c = 0; c < layout.channels; ++c)
@@ -413,6 +455,8 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
         savedState->writeAll(sources.front().encoder->state());
 
     output.commit();
+    if (headphones)
+        headphones->commit();
     if (plot)
         plot->commit();
     if (savedState)

@@ -1,7 +1,8 @@
 // Renderer: one offline render from RenderOptions. Streams every source file in chunks, runs one
 // encoder per source block by block over the same timeline with one position point per block,
 // sums the encoders into one ACN/SN3D mix, converts it to the output convention, measures and
-// writes it, and draws the plot. Nothing appears under an output name unless the whole render
+// writes it, renders it for headphones when asked (HeadphoneOutput), measures the loudness of
+// the sources, of W and of the headphone mix, and draws the plot. Nothing appears under an output name unless the whole render
 // succeeded (a device or FIFO is written as the render goes). What the user should know but
 // does not stop the render (a truncated input, samples that are not finite, a bypassed state,
 // clipping) goes to the warning hook. Memory is fixed by the block and chunk sizes, never by
@@ -35,7 +36,18 @@ struct RenderTimings {
     double mix = 0.0;     // summing, converting to the output convention, measuring levels
     double write = 0.0;   // writing the output file
     double plot = 0.0;    // accumulating and drawing the direction map
+    double headphones = 0.0;  // the headphone file: reading the HRTF set, filtering, measuring, writing
+    double loudness = 0.0;    // the loudness of the sources and of W
     double total = 0.0;
+};
+
+// Integrated loudness in LUFS (-infinity for silence, below BS.1770's absolute gate).
+struct LoudnessReport {
+    std::vector<double> sources;  // each source as read, before its gain
+    double w = 0.0;               // W of the ACN/SN3D mix
+    bool headphones = false;      // a headphone file was written
+    double headphonesLufs = 0.0;
+    double headphonesTruePeak = 0.0;  // linear
 };
 
 struct RenderReport {
@@ -45,6 +57,7 @@ struct RenderReport {
     OutputLayout layout;
     std::vector<Level> channelLevels;  // per written channel
     std::vector<Level> orderLevels;    // per Ambisonic order, 0 .. order
+    LoudnessReport loudness;
     RenderTimings timings;
 };
 

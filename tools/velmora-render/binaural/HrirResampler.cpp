@@ -31,17 +31,16 @@ double besselI0(double x)
 
 }  // namespace
 
-std::vector<float> resampleImpulseResponse(const std::vector<float>& response, double fromRate, double toRate,
-                                           double delay)
+HrirResampler::HrirResampler(double fromRate, double toRate) : fromRate_(fromRate), toRate_(toRate) {}
+
+void HrirResampler::prepare(std::size_t length, double delay)
 {
-    const double ratio = toRate / fromRate;  // output samples per input sample
-    const auto length = static_cast<std::size_t>(std::ceil((static_cast<double>(response.size()) + delay) * ratio - 1e-9));
-    std::vector<float> out(length, 0.0f);
-    if (ratio == 1.0 && delay == std::floor(delay)) {
-        const auto shift = static_cast<std::size_t>(delay);
-        std::copy(response.begin(), response.end(), out.begin() + static_cast<std::ptrdiff_t>(shift));
-        return out;
-    }
+    if (length == length_ && delay == delay_)
+        return;
+    length_ = length;
+    delay_ = delay;
+    const double ratio = toRate_ / fromRate_;  // output samples per input sample
+    const auto outputs = static_cast<std::size_t>(std::ceil((static_cast<double>(length) + delay) * ratio - 1e-9));
 
     // The kernel in input samples: a low-pass at `cutoff` cycles per input sample, windowed over
     // +-halfWidth input samples.
@@ -49,27 +48,53 @@ std::vector<float> resampleImpulseResponse(const std::vector<float>& response, d
     const double cutoff = 0.5 * scale * kPassBand;
     const double halfWidth = kResamplerHalfWidth / scale;
     const double windowNorm = besselI0(kKaiserBeta);
-    const auto kernel = [&](double t) {
-        const double u = t / halfWidth;
-        if (u <= -1.0 || u >= 1.0)
-            return 0.0;
-        const double window = besselI0(kKaiserBeta * std::sqrt(1.0 - u * u)) / windowNorm;
-        const double x = 2.0 * cutoff * t;
-        const double sinc = x == 0.0 ? 1.0 : std::sin(kPi * x) / (kPi * x);
-        return 2.0 * cutoff * sinc * window;
-    };
-
-    const auto last = static_cast<long>(response.size()) - 1;
-    for (std::size_t n = 0; n < length; ++n) {
+    width_ = static_cast<std::size_t>(2.0 * halfWidth) + 2;
+    first_.assign(outputs, 0);
+    weights_.assign(outputs * width_, 0.0);
+    for (std::size_t n = 0; n < outputs; ++n) {
         const double t = static_cast<double>(n) / ratio - delay;  // where output n lies in the input
-        const long first = std::max(0L, static_cast<long>(std::ceil(t - halfWidth)));
-        const long end = std::min(last, static_cast<long>(std::floor(t + halfWidth)));
+        first_[n] = static_cast<long>(std::ceil(t - halfWidth));
+        for (std::size_t j = 0; j < width_; ++j) {
+            const double offset = t - static_cast<double>(first_[n] + static_cast<long>(j));
+            const double u = offset / halfWidth;
+            if (u <= -1.0 || u >= 1.0)
+                continue;
+            const double window = besselI0(kKaiserBeta * std::sqrt(1.0 - u * u)) / windowNorm;
+            const double x = 2.0 * cutoff * offset;
+            const double sinc = x == 0.0 ? 1.0 : std::sin(kPi * x) / (kPi * x);
+            // Divided by the ratio: the response keeps its gain, not its sample values.
+            weights_[n * width_ + j] = 2.0 * cutoff * sinc * window / ratio;
+        }
+    }
+}
+
+std::vector<float> HrirResampler::resample(const std::vector<float>& response, double delay)
+{
+    if (toRate_ == fromRate_ && delay == std::floor(delay)) {
+        std::vector<float> out(response.size() + static_cast<std::size_t>(delay), 0.0f);
+        std::copy(response.begin(), response.end(), out.begin() + static_cast<std::ptrdiff_t>(delay));
+        return out;
+    }
+    prepare(response.size(), delay);
+    std::vector<float> out(first_.size(), 0.0f);
+    const auto length = static_cast<long>(response.size());
+    for (std::size_t n = 0; n < out.size(); ++n) {
         double sum = 0.0;
-        for (long k = first; k <= end; ++k)
-            sum += response[static_cast<std::size_t>(k)] * kernel(t - static_cast<double>(k));
-        out[n] = static_cast<float>(sum / ratio);
+        const double* w = weights_.data() + n * width_;
+        for (std::size_t j = 0; j < width_; ++j) {
+            const long k = first_[n] + static_cast<long>(j);
+            if (k >= 0 && k < length)
+                sum += response[static_cast<std::size_t>(k)] * w[j];
+        }
+        out[n] = static_cast<float>(sum);
     }
     return out;
+}
+
+std::vector<float> resampleImpulseResponse(const std::vector<float>& response, double fromRate, double toRate,
+                                           double delay)
+{
+    return HrirResampler(fromRate, toRate).resample(response, delay);
 }
 
 }  // namespace VelmoraRender

@@ -181,8 +181,9 @@ HrirPair HrtfSet::nearestPair(double azimuth, double sampleRate) const
             delay = hrtf.DataDelay.values[receiver];
         else if (hrtf.DataDelay.elements == 2 * hrtf.M)
             delay = hrtf.DataDelay.values[static_cast<std::size_t>(index) * 2 + receiver];
-        std::vector<float> response =
-            resampleImpulseResponse(std::vector<float>(samples, samples + n), sampleRate_, sampleRate, delay);
+        if (!resampler_ || resampler_->toRate() != sampleRate)
+            resampler_ = std::make_unique<HrirResampler>(sampleRate_, sampleRate);
+        std::vector<float> response = resampler_->resample(std::vector<float>(samples, samples + n), delay);
         (receiver == 0 ? pair.left : pair.right) = std::move(response);
     }
     const std::size_t length = std::max(pair.left.size(), pair.right.size());

@@ -8,6 +8,8 @@
 // whoever builds the headphone filters keeps it while it does, on one thread.
 #pragma once
 
+#include "HrirResampler.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +49,7 @@ public:
 private:
     struct Loaded;
     std::string path_;
+    mutable std::unique_ptr<HrirResampler> resampler_;  // for the last rate asked for
     double sampleRate_ = 0.0;
     std::unique_ptr<Loaded> loaded_;
 };
