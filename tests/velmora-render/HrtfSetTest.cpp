@@ -42,8 +42,8 @@ TEST_F(HrtfSets, RefusesWhatIsNoUsableSetWithAClearMessage)
         {path("missing.sofa"), 3, "cannot read it: No such file or directory"},
         {path("notes.sofa"), 3, "it is not a SOFA file"},
         {fixture("elevated.sofa"), 3, "no measurement near ear height (the nearest to azimuth 0 is at elevation 45.0 degrees)"},
-        // Directions 45 degrees apart cannot serve a ring of loudspeakers 60 degrees apart.
-        {fixture("ring.sofa"), 2, "no measurement near azimuth 60 at ear height (the nearest is 15.0 degrees away)"},
+        // Only the front half measured: even the four loudspeakers of first order lack one behind.
+        {fixture("front.sofa"), 1, "no measurement near azimuth 180 at ear height (the nearest is 90.0 degrees away)"},
     };
     for (const auto& c : cases) {
         try {
@@ -59,16 +59,18 @@ TEST_F(HrtfSets, RefusesWhatIsNoUsableSetWithAClearMessage)
 
 // The ring fixture has direction k (45 k degrees) as an impulse at sample k, 0.5 in the right
 // ear, whose responses the set delays by 3 samples. So every filter shows which measurement
-// went into it with which gain: filter[c][left][k] is loudspeaker k's gain for channel c.
+// went into it with which gain: filter[c][left][k] is loudspeaker k's gain for channel c. Its
+// eight directions serve a ring of eight at every order, no denser one.
 TEST(HeadphoneFilters, FoldTheRingDecoderIntoTheNearestResponses)
 {
     const HrtfSet set(fixture("ring.sofa"));
     EXPECT_EQ(set.sampleRate(), 48000.0);
     EXPECT_EQ(set.measurements(), 8);
-    for (int order : {1, 3}) {
+    for (int order : {1, 2, 3}) {
         const HeadphoneFilters filters = foldHeadphoneFilters(set, order, 48000);
-        const RingDecoder decoder(order);
-        const int step = 8 / decoder.loudspeakers();  // measurements per loudspeaker
+        ASSERT_EQ(filters.loudspeakers, 8);
+        const RingDecoder decoder(order, 8);
+        const int step = 1;
         // The front pair: energy (1 + 0.25) / 2 per ear.
         const double scale = 1.0 / std::sqrt(0.625);
         ASSERT_EQ(filters.length, 15);
@@ -118,6 +120,7 @@ TEST(HrtfSetDefault, FoldedFiltersMirrorBetweenTheEars)
 {
     const HrtfSet set(kDefaultHrtfSet);
     const HeadphoneFilters filters = foldHeadphoneFilters(set, 3, 48000);
+    EXPECT_EQ(filters.loudspeakers, 36);  // measured every 5 degrees at ear height
     for (int acn : {0, 1, 3, 4, 8, 9, 15}) {
         const double sign = (acn == 1 || acn == 4 || acn == 9) ? -1.0 : 1.0;  // the sin channels
         const auto& left = filters.filters[acn][kLeftEar];

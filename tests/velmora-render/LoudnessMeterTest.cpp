@@ -1,5 +1,9 @@
-// Integrated loudness and true peak against the BS.1770 reference figures.
+// Integrated loudness and true peak against the BS.1770 reference figures and libebur128's own
+// gating.
 #include "LoudnessMeter.h"
+#include "RenderFixture.h"
+
+#include <ebur128.h>
 
 #include <gtest/gtest.h>
 
@@ -62,4 +66,45 @@ TEST(LoudnessMeter, TruePeakFindsCrestsBetweenSamples)
     const float* two[2] = {tone.data(), tone.data()};
     meter.add(two, static_cast<int>(tone.size()));
     EXPECT_NEAR(20.0 * std::log10(meter.truePeak()), 0.0, 0.5);
+}
+
+// The relative gate: ten seconds of the reference tone and ten seconds 20 dB quieter. The quiet
+// part lies more than 10 LU below the whole and is left out (with it the reading would be -26.0),
+// so the reading is the loud part's, but for the three blocks across the step (-0.07 LU).
+TEST(LoudnessMeter, GatesWhatLiesTenLuBelowTheRest)
+{
+    std::vector<float> tone = sine(1000.0, 0.1, 0.0, 48000, 20.0);
+    for (std::size_t n = tone.size() / 2; n < tone.size(); ++n)
+        tone[n] *= 0.1f;
+    LoudnessMeter meter(1, 48000, false, 4096);
+    for (std::size_t done = 0; done < tone.size(); done += 4096) {
+        const float* one[1] = {tone.data() + done};
+        meter.add(one, static_cast<int>(std::min<std::size_t>(4096, tone.size() - done)));
+    }
+    EXPECT_NEAR(meter.integrated(), -23.07, 0.01);
+}
+
+// The same reading as libebur128's own gating (which keeps every block) on noise of several levels.
+TEST(LoudnessMeter, AgreesWithLibebur128sOwnGating)
+{
+    for (float level : {1.0f, 0.05f, 0.002f}) {
+        std::vector<float> left = noise(48000 * 4, 3), right = noise(48000 * 4, 4);
+        for (std::size_t n = 0; n < left.size(); ++n) {
+            const float swell = static_cast<float>(0.2 + std::fabs(std::sin(static_cast<double>(n) / 30000.0)));
+            left[n] *= level * swell;
+            right[n] *= level * swell;
+        }
+        LoudnessMeter meter(2, 48000, false, 1000);
+        ebur128_state* reference = ebur128_init(2, 48000, EBUR128_MODE_I);
+        std::vector<float> frames;
+        for (std::size_t n = 0; n < left.size(); ++n)
+            frames.insert(frames.end(), {left[n], right[n]});
+        ebur128_add_frames_float(reference, frames.data(), left.size());
+        double expected = 0.0;
+        ebur128_loudness_global(reference, &expected);
+        ebur128_destroy(&reference);
+        const float* both[2] = {left.data(), right.data()};
+        meter.add(both, static_cast<int>(left.size()));
+        EXPECT_NEAR(meter.integrated(), expected, 0.01) << level;
+    }
 }

@@ -13,13 +13,15 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 }
 
+// On the smallest ring of each order and on the densest one.
 TEST(RingDecoder, FeedsKeepEnergyAndPointAtTheSourceWithMaxReSpread)
 {
-    for (int order = 1; order <= 3; ++order) {
-        const RingDecoder decoder(order);
-        ASSERT_EQ(decoder.loudspeakers(), 2 * order + 2);
+    for (int order = 1; order <= 3; ++order)
+    for (int loudspeakers : {2 * order + 2, 36}) {
+        const RingDecoder decoder(order, loudspeakers);
+        ASSERT_EQ(decoder.loudspeakers(), loudspeakers);
         EXPECT_DOUBLE_EQ(decoder.azimuth(0), 0.0);
-        EXPECT_NEAR(decoder.azimuth(1), 2.0 * kPi / (2 * order + 2), 1e-12);
+        EXPECT_NEAR(decoder.azimuth(1), 2.0 * kPi / loudspeakers, 1e-12);
         for (double degrees : {0.0, 17.0, 90.0, 135.0, 200.0, 271.5}) {
             const double azimuth = degrees * kPi / 180.0;
             double energy = 0.0, ex = 0.0, ey = 0.0;
@@ -31,7 +33,8 @@ TEST(RingDecoder, FeedsKeepEnergyAndPointAtTheSourceWithMaxReSpread)
                 ex += feed * feed * std::cos(decoder.azimuth(l));
                 ey += feed * feed * std::sin(decoder.azimuth(l));
             }
-            const std::string where = "order " + std::to_string(order) + ", " + std::to_string(degrees) + " degrees";
+            const std::string where = "order " + std::to_string(order) + ", " + std::to_string(loudspeakers) +
+                                      " loudspeakers, " + std::to_string(degrees) + " degrees";
             EXPECT_NEAR(energy, 1.0, 1e-12) << where;
             EXPECT_NEAR(std::remainder(std::atan2(ey, ex) - azimuth, 2.0 * kPi), 0.0, 1e-9) << where;
             EXPECT_NEAR(std::hypot(ex, ey) / energy, std::cos(kPi / (2 * order + 2)), 1e-9) << where;
@@ -41,7 +44,7 @@ TEST(RingDecoder, FeedsKeepEnergyAndPointAtTheSourceWithMaxReSpread)
 
 TEST(RingDecoder, TakesOnlyTheSectoralChannels)
 {
-    const RingDecoder decoder(3);
+    const RingDecoder decoder(3, 8);
     const bool expected[16] = {true, true, false, true, true, false, false, false, true,
                                true, false, false, false, false, false, true};
     for (int acn = 0; acn < 16; ++acn) {
@@ -49,5 +52,6 @@ TEST(RingDecoder, TakesOnlyTheSectoralChannels)
         for (int l = 0; l < decoder.loudspeakers() && !expected[acn]; ++l)
             EXPECT_EQ(decoder.gain(l, acn), 0.0) << "ACN " << acn << ", loudspeaker " << l;
     }
-    EXPECT_FALSE(RingDecoder(1).decodes(4));
+    EXPECT_FALSE(RingDecoder(1, 4).decodes(4));
+    EXPECT_EQ(RingDecoder(2, 4).loudspeakers(), 6);  // never fewer than 2N + 2
 }

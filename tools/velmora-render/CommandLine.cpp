@@ -141,7 +141,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     if (batch->count() > 0)
         return result;
     if (input->count() == 0 && scene->count() == 0)
-        throw RenderError(ExitCode::usage, "give an input file, --scene FILE or --batch FILE (see --help)");
+        throw RenderError(ExitCode::usage, "give an input file or --scene FILE, or --batch FILE (see --help)");
     if (output->count() == 0)
         throw RenderError(ExitCode::usage, "--output is required (see --help)");
     const std::pair<const CLI::Option*, double> numbers[] = {

@@ -1,8 +1,11 @@
 // LoudnessMeter: the integrated loudness of a signal after ITU-R BS.1770 (EBU R128), in LUFS,
-// measured with libebur128, and optionally its true peak (TruePeakMeter). The channels are weighted as
-// BS.1770 weights front channels (1.0 each), so a 1 kHz sine at -20 dBFS in one channel reads
-// -23.0 LUFS. Loudness is kept in libebur128's histogram, so memory does not grow with the
-// length of the signal. Owned by the renderer, one per measured signal, on its thread; add
+// and optionally its true peak (TruePeakMeter). libebur128 filters the channels (K-weighting,
+// front channels weighted 1.0 each, so a 1 kHz sine at -20 dBFS in one channel reads -23.0 LUFS)
+// and gives the loudness of each 400 ms block, one every 100 ms; the meter gates them (absolute
+// at -70 LUFS, relative at 10 LU below) from a histogram of 0.01 LU bins that holds each bin's
+// count and summed energy, so memory does not grow with the length of the signal and the result
+// is exact but for blocks within 0.01 LU of the relative gate. (libebur128's own histogram has
+// bins of 0.1 LU and sums their centres, which can read 0.05 LU off.) Owned by the renderer, one per measured signal, on its thread; add
 // allocates nothing.
 #pragma once
 
@@ -43,6 +46,11 @@ private:
     int maxFrames_;
     std::unique_ptr<TruePeakMeter> truePeak_;
     std::vector<float> interleaved_;
+    void feed(const float* interleaved, int frames);
+    int hop_;                        // frames per 100 ms
+    int untilBlock_;                 // frames until the next block is complete
+    std::vector<long long> counts_;  // per bin of block loudness
+    std::vector<double> energies_;   // per bin: the blocks' summed mean squares
 };
 
 }  // namespace VelmoraRender

@@ -8,9 +8,30 @@
 
 namespace VelmoraRender {
 
+namespace {
+
+// The densest ring of the order whose every loudspeaker has a measurement near it; the smallest
+// ring otherwise (whose missing measurement nearestPair then names).
+int ringFor(const HrtfSet& set, int order)
+{
+    for (int loudspeakers : {36, 24, 18, 12, 8, 6, 4}) {
+        if (loudspeakers < RingDecoder::smallestRing(order))
+            break;
+        const RingDecoder ring(order, loudspeakers);
+        bool covered = true;
+        for (int l = 0; l < loudspeakers && covered; ++l)
+            covered = set.nearestOffsetDegrees(ring.azimuth(l)) <= HrtfSet::kNearestToleranceDegrees;
+        if (covered)
+            return loudspeakers;
+    }
+    return RingDecoder::smallestRing(order);
+}
+
+}  // namespace
+
 HeadphoneFilters foldHeadphoneFilters(const HrtfSet& set, int order, double sampleRate)
 {
-    const RingDecoder decoder(order);
+    const RingDecoder decoder(order, ringFor(set, order));
     std::vector<HrirPair> pairs;
     for (int l = 0; l < decoder.loudspeakers(); ++l)
         pairs.push_back(set.nearestPair(decoder.azimuth(l), sampleRate));
@@ -23,6 +44,7 @@ HeadphoneFilters foldHeadphoneFilters(const HrtfSet& set, int order, double samp
 
     HeadphoneFilters result;
     result.order = order;
+    result.loudspeakers = decoder.loudspeakers();
     result.sampleRate = sampleRate;
     // Per-measurement delays can make some responses longer than others.
     for (const HrirPair& pair : pairs)

@@ -143,21 +143,36 @@ int HrtfSet::measurements() const { return static_cast<int>(loaded_->hrtf->M); }
 
 int HrtfSet::responseLength() const { return static_cast<int>(loaded_->hrtf->N); }
 
+int HrtfSet::nearestIndex(double azimuth) const
+{
+    float point[3] = {static_cast<float>(azimuth * kDegrees), 0.0f, loaded_->lookup->radius_max};
+    mysofa_s2c(point);
+    const int index = mysofa_lookup(loaded_->lookup, point);
+    return index >= 0 && static_cast<unsigned>(index) < loaded_->hrtf->M ? index : -1;
+}
+
+double HrtfSet::nearestOffsetDegrees(double azimuth) const
+{
+    const int index = nearestIndex(azimuth);
+    if (index < 0)
+        return 180.0;
+    const float* at = loaded_->spherical.data() + 3 * static_cast<std::size_t>(index);
+    return angleBetween(azimuth * kDegrees, 0.0, at[0], at[1]);
+}
+
 HrirPair HrtfSet::nearestPair(double azimuth, double sampleRate) const
 {
     MYSOFA_HRTF& hrtf = *loaded_->hrtf;
     const double wantedDegrees = azimuth * kDegrees;
-    float point[3] = {static_cast<float>(wantedDegrees), 0.0f, loaded_->lookup->radius_max};
-    mysofa_s2c(point);
-    const int index = mysofa_lookup(loaded_->lookup, point);
-    if (index < 0 || static_cast<unsigned>(index) >= hrtf.M)
+    const int index = nearestIndex(azimuth);
+    if (index < 0)
         throw RenderError(ExitCode::badHrtf, "HRTF set " + path_ + ": no measurement found near azimuth " +
                                                  std::to_string(static_cast<int>(std::lround(wantedDegrees))));
 
     HrirPair pair;
     pair.azimuthDegrees = loaded_->spherical[3 * static_cast<std::size_t>(index)];
     pair.elevationDegrees = loaded_->spherical[3 * static_cast<std::size_t>(index) + 1];
-    const double off = angleBetween(wantedDegrees, 0.0, pair.azimuthDegrees, pair.elevationDegrees);
+    const double off = nearestOffsetDegrees(azimuth);
     if (off > kNearestToleranceDegrees) {
         char text[200];
         if (std::fabs(pair.elevationDegrees) > kNearestToleranceDegrees)

@@ -42,11 +42,16 @@ public:
     int measurements() const;
     int responseLength() const;  // samples at the set's rate
 
+    // How far, in degrees, the measurement nearest to `azimuth` at ear height lies from it.
+    double nearestOffsetDegrees(double azimuth) const;
+
     // The pair measured nearest to `azimuth` (radians, 0 front, pi/2 left) at ear height, at
     // `sampleRate`. Throws RenderError (badHrtf) when no measurement lies near that direction.
     HrirPair nearestPair(double azimuth, double sampleRate) const;
 
 private:
+    int nearestIndex(double azimuth) const;  // -1 when the lookup finds none
+
     struct Loaded;
     std::string path_;
     mutable std::unique_ptr<HrirResampler> resampler_;  // for the last rate asked for

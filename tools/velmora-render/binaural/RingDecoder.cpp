@@ -1,5 +1,6 @@
 #include "RingDecoder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace VelmoraRender {
@@ -10,8 +11,8 @@ constexpr double kPi = 3.14159265358979323846;
 
 double RingDecoder::maxReWeight(int order, int n) { return std::cos(n * kPi / (2.0 * order + 2.0)); }
 
-RingDecoder::RingDecoder(int order)
-    : order_(order), loudspeakers_(2 * order + 2), channels_(channelCountForOrder(order)),
+RingDecoder::RingDecoder(int order, int loudspeakers)
+    : order_(order), loudspeakers_(std::max(loudspeakers, smallestRing(order))), channels_(channelCountForOrder(order)),
       gains_(static_cast<std::size_t>(loudspeakers_ * channels_), 0.0)
 {
     double energy = 0.0;  // g_0^2 + 2 sum g_n^2

@@ -1,9 +1,10 @@
 // RingDecoder: decodes horizontal Ambisonics (ACN, SN3D, orders 1 to 3) to a regular ring of
 // virtual loudspeakers at ear height, the first straight ahead, the others following
-// counter-clockwise (to the left) at equal angles. The ring has 2N + 2 loudspeakers for order
-// N, enough for the feeds of order N to be exact on it (the panning function of order N has
-// 2N + 1 terms). Only the sectoral channels (degree m = +-n) are decoded: on the horizontal plane
-// the others repeat what lower orders carry, or vanish.
+// counter-clockwise (to the left) at equal angles. A ring of L >= 2N + 2 loudspeakers for order N
+// reproduces the panning function of order N (2N + 1 terms) exactly at every loudspeaker, so any
+// such L gives the same feeds' shape; a denser ring samples it, and the HRTFs, more finely. Only
+// the sectoral channels (degree m = +-n) are decoded: on the horizontal plane the others repeat
+// what lower orders carry, or vanish.
 //   feed_l = s / L x (g_0 W + sum_n 2 g_n (C_n cos(n phi_l) + S_n sin(n phi_l)) / a_n)
 // where C_n and S_n are the cos and sin channels of order n, a_n their SN3D value at elevation 0,
 // and g_n = cos(n pi / (2N + 2)) the max-rE weights, which make the energy vector as long as the
@@ -20,7 +21,9 @@ namespace VelmoraRender {
 
 class RingDecoder {
 public:
-    explicit RingDecoder(int order);  // 1 .. kMaxOrder
+    // order 1 .. kMaxOrder; loudspeakers >= smallestRing(order).
+    RingDecoder(int order, int loudspeakers);
+    static int smallestRing(int order) { return 2 * order + 2; }
 
     int order() const { return order_; }
     int loudspeakers() const { return loudspeakers_; }
