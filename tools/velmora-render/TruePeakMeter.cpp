@@ -1,5 +1,7 @@
 #include "TruePeakMeter.h"
 
+#include "WidestVectors.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -47,7 +49,7 @@ TruePeakMeter::TruePeakMeter(int channels, int sampleRate, int maxFrames)
         }
 }
 
-void TruePeakMeter::add(const float* const* channels, int frames)
+VELMORA_WIDEST_VECTORS void TruePeakMeter::add(const float* const* channels, int frames)
 {
     const std::size_t stride = kTaps - 1 + static_cast<std::size_t>(maxFrames_);
     for (int done = 0; done < frames; done += maxFrames_) {

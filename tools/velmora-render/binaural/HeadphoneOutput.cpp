@@ -7,15 +7,37 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 namespace VelmoraRender {
 
 namespace {
 
-HeadphoneFilters filtersFrom(const std::string& hrtfFile, int order, int sampleRate)
+// The folded filters of a set, an order and a rate, kept for the life of the process, so that the
+// jobs of a batch read and fold their set once (reading the default set alone takes 80 ms). A
+// file is known by its path, size and modification time: a set changed on disk is read again.
+const HeadphoneFilters& filtersFrom(const std::string& hrtfFile, int order, int sampleRate)
 {
-    const HrtfSet set(hrtfFile);
-    return foldHeadphoneFilters(set, order, sampleRate);
+    using Key = std::tuple<std::string, std::uintmax_t, std::filesystem::file_time_type, int, int>;
+    static std::mutex lock;
+    static std::map<Key, std::unique_ptr<const HeadphoneFilters>> folded;
+
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(hrtfFile, error);
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(hrtfFile, error);
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(hrtfFile, error);
+    const Key key{error ? hrtfFile : canonical.string(), error ? 0 : size, error ? std::filesystem::file_time_type{} : time,
+                  order, sampleRate};
+    std::lock_guard<std::mutex> guard(lock);
+    auto& entry = folded[key];
+    if (!entry) {
+        const HrtfSet set(hrtfFile);  // throws for a missing file, which is then not kept
+        entry = std::make_unique<const HeadphoneFilters>(foldHeadphoneFilters(set, order, sampleRate));
+    }
+    return *entry;
 }
 
 // Two plain channels: the writer needs no more of a layout than that.

@@ -1,7 +1,8 @@
 // HeadphoneOutput: the headphone file of a render (--binaural): the mix rendered through the
 // HRTF set's folded filters into a two-channel float WAV file as long as the Ambisonic one, at
 // its rate, with its integrated loudness and true peak measured on the way. Like every output it
-// appears under its name only on commit, when the whole render has succeeded.
+// appears under its name only on commit, when the whole render has succeeded. The folded filters
+// are kept for the process, by set, order and rate, so the jobs of a batch share them.
 // Owned by the renderer, on its thread; memory is fixed by the filters and the chunk size.
 #pragma once
 

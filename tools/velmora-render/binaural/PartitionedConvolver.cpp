@@ -1,5 +1,7 @@
 #include "PartitionedConvolver.h"
 
+#include "WidestVectors.h"
+
 #include <fftw3.h>
 
 #include <algorithm>
@@ -26,6 +28,16 @@ float* allocate(std::size_t floats)
         throw std::bad_alloc();
     std::memset(block, 0, std::max<std::size_t>(floats, 1) * sizeof(float));
     return block;
+}
+
+// sum += x * h, bin by bin, for spectra of `bins` interleaved complex values.
+VELMORA_WIDEST_VECTORS void multiplyAdd(float* sum, const float* x, const float* h, int bins)
+{
+    for (int k = 0; k < bins; ++k) {
+        const float xr = x[2 * k], xi = x[2 * k + 1], hr = h[2 * k], hi = h[2 * k + 1];
+        sum[2 * k] += xr * hr - xi * hi;
+        sum[2 * k + 1] += xr * hi + xi * hr;
+    }
 }
 
 }  // namespace
@@ -174,12 +186,7 @@ void PartitionedConvolver::convolvePartition()
                 const int age = (newest_ - p + partitions_) % partitions_;
                 const float* x = delayLine_ + (a * partitions_ + age) * spectrumFloats;
                 const float* h = filterSpectra_ + (static_cast<std::size_t>(index) * partitions_ + p) * spectrumFloats;
-                float* sum = spectrum_;
-                for (int k = 0; k < bins_; ++k) {
-                    const float xr = x[2 * k], xi = x[2 * k + 1], hr = h[2 * k], hi = h[2 * k + 1];
-                    sum[2 * k] += xr * hr - xi * hi;
-                    sum[2 * k + 1] += xr * hi + xi * hr;
-                }
+                multiplyAdd(spectrum_, x, h, bins_);
             }
         }
         fftwf_execute_dft_c2r(plan_->inverse, reinterpret_cast<fftwf_complex*>(spectrum_), time_);
