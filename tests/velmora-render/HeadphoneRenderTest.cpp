@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
+#include <cstdio>
 
 using VelmoraRender::ExitCode;
 
@@ -60,16 +60,44 @@ double energyDb(const std::vector<float>& signal)
 }
 
 // The lag, in milliseconds, at which the right ear best matches the left one (positive: the
-// left ear hears it first), searched within +-1.5 ms.
-double leadOfLeftEarMs(const std::vector<float>& left, const std::vector<float>& right)
+// left ear hears it first), searched within +-1.5 ms: the peak of the two ears' cross-correlation,
+// of everything up to `belowHz` (from their cross-spectrum averaged over Hann-windowed frames).
+double leadOfLeftEarMs(const std::vector<float>& left, const std::vector<float>& right, double belowHz = kRate / 2.0)
 {
+    constexpr int kSize = 4096;
+    std::vector<double> re(kSize / 2 + 1, 0.0), im(kSize / 2 + 1, 0.0);
+    float* in = fftwf_alloc_real(kSize);
+    fftwf_complex* l = fftwf_alloc_complex(kSize / 2 + 1);
+    fftwf_complex* r = fftwf_alloc_complex(kSize / 2 + 1);
+    const fftwf_plan toL = fftwf_plan_dft_r2c_1d(kSize, in, l, FFTW_ESTIMATE);
+    const fftwf_plan toR = fftwf_plan_dft_r2c_1d(kSize, in, r, FFTW_ESTIMATE);
+    for (std::size_t start = 0; start + kSize <= left.size(); start += kSize / 2) {
+        for (int i = 0; i < kSize; ++i)
+            in[i] = left[start + i] * static_cast<float>(0.5 - 0.5 * std::cos(2.0 * kPi * i / kSize));
+        fftwf_execute(toL);
+        for (int i = 0; i < kSize; ++i)
+            in[i] = right[start + i] * static_cast<float>(0.5 - 0.5 * std::cos(2.0 * kPi * i / kSize));
+        fftwf_execute(toR);
+        for (int k = 0; k * double(kRate) / kSize <= belowHz && k <= kSize / 2; ++k) {
+            // conj(L) R: its inverse transform peaks at the lag by which R follows L.
+            re[k] += double(l[k][0]) * r[k][0] + double(l[k][1]) * r[k][1];
+            im[k] += double(l[k][0]) * r[k][1] - double(l[k][1]) * r[k][0];
+        }
+    }
+    fftwf_destroy_plan(toL);
+    fftwf_destroy_plan(toR);
+    fftwf_free(in);
+    fftwf_free(l);
+    fftwf_free(r);
     const int most = kRate * 3 / 2000;
     double best = -1e300;
     int bestLag = 0;
     for (int lag = -most; lag <= most; ++lag) {
         double sum = 0.0;
-        for (std::size_t n = most; n + most < left.size(); ++n)
-            sum += double(left[n]) * right[n + lag];
+        for (int k = 0; k <= kSize / 2; ++k) {
+            const double w = 2.0 * kPi * k * lag / kSize;
+            sum += re[k] * std::cos(w) - im[k] * std::sin(w);
+        }
         if (sum > best) {
             best = sum;
             bestLag = lag;
@@ -112,14 +140,19 @@ TEST_F(HeadphoneRender, ASourceOnTheLeftIsLouderAndEarlierInTheLeftEar)
     const Channels left = ears(0, 4);
     const double ild = bandDb(powerSpectrum(left[0]), 1000, 4000) - bandDb(powerSpectrum(left[1]), 1000, 4000);
     EXPECT_GE(ild, 6.0);
+    // Over the whole band, and below 1.5 kHz, where the time difference is what hearing uses.
     const double lead = leadOfLeftEarMs(left[0], left[1]);
     EXPECT_GE(lead, 0.4);
     EXPECT_LE(lead, 0.9);
+    const double lowLead = leadOfLeftEarMs(left[0], left[1], 1500.0);
+    EXPECT_GE(lowLead, 0.4);
+    EXPECT_LE(lowLead, 0.9);
 
     // Mirrored: the right ear leads.
     const Channels right = ears(0, -4);
     EXPECT_LE(bandDb(powerSpectrum(right[0]), 1000, 4000) - bandDb(powerSpectrum(right[1]), 1000, 4000), -6.0);
     EXPECT_NEAR(leadOfLeftEarMs(right[0], right[1]), -lead, 0.05);
+    EXPECT_NEAR(leadOfLeftEarMs(right[0], right[1], 1500.0), -lowLead, 0.05);
 }
 
 TEST_F(HeadphoneRender, FrontAndBackReachBothEarsAlikeButSoundDifferent)
@@ -142,7 +175,10 @@ TEST_F(HeadphoneRender, EveryOrderPutsTheLeftSourceLeft)
         const Channels left = ears(0, 4, order);
         EXPECT_GE(bandDb(powerSpectrum(left[0]), 1000, 4000) - bandDb(powerSpectrum(left[1]), 1000, 4000), 3.0)
             << "order " << order;
-        EXPECT_GT(leadOfLeftEarMs(left[0], left[1]), 0.1) << "order " << order;
+        // Below 1.5 kHz: above it the lower orders blur the time difference.
+        const double lead = leadOfLeftEarMs(left[0], left[1], 1500.0);
+        EXPECT_GE(lead, 0.3) << "order " << order;
+        EXPECT_LE(lead, 0.9) << "order " << order;
     }
 }
 
@@ -178,19 +214,22 @@ TEST_F(HeadphoneRender, TheSummarySaysHowLoudTheSourceWAndTheHeadphonesAre)
     const CommandResult result =
         run({path("tone.wav"), "-o", path("out.wav"), "--x", "0", "--y", "4", "--binaural", path("hp.wav")});
     ASSERT_EQ(result.code, 0) << result.err;
-    std::smatch m;
-    const std::regex line(
-        "\nloudness: source (-?[0-9.]+) LUFS, W (-?[0-9.]+) LUFS, headphones (-?[0-9.]+) LUFS, true peak (-?[0-9.]+) dBTP\n");
-    ASSERT_TRUE(std::regex_search(result.out, m, line)) << result.out;
-    EXPECT_NEAR(std::stod(m[1]), -23.0, 0.1);
-    EXPECT_NEAR(std::stod(m[2]), -23.0, 0.1);
+    const std::size_t at = result.out.find("\nloudness: ");
+    ASSERT_NE(at, std::string::npos) << result.out;
+    double source = 0.0, w = 0.0, headphones = 0.0, truePeak = 0.0;
+    ASSERT_EQ(std::sscanf(result.out.c_str() + at, "\nloudness: source %lf LUFS, W %lf LUFS, headphones %lf LUFS, true peak %lf dBTP",
+                          &source, &w, &headphones, &truePeak),
+              4)
+        << result.out;
+    EXPECT_NEAR(source, -23.0, 0.1);
+    EXPECT_NEAR(w, -23.0, 0.1);
     // The left ear is the louder: its peak is what the true peak shows.
     const Channels hp = readAudio("hp.wav").channels;
     float peak = 0.0f;
     for (float s : hp[0])
         peak = std::max(peak, std::fabs(s));
-    EXPECT_NEAR(std::stod(m[4]), 20.0 * std::log10(peak), 0.1);
-    EXPECT_LT(std::stod(m[3]), 0.0);
+    EXPECT_NEAR(truePeak, 20.0 * std::log10(peak), 0.1);
+    EXPECT_LT(headphones, 0.0);
 
     // Without --binaural only the source and W; a silent source is called silent.
     writeAudio("silence.wav", {std::vector<float>(kRate, 0.0f)});

@@ -1,5 +1,6 @@
 // Reading SOFA sets: what is refused and how it is said, which measurement each direction gets,
 // the resampling of a 44.1 kHz set for 48 kHz, and the folding of the ring decoder into filters.
+#include "DiffuseFieldEqualiser.h"
 #include "HeadphoneFilters.h"
 #include "HrtfSet.h"
 #include "RenderError.h"
@@ -67,12 +68,10 @@ TEST(HeadphoneFilters, FoldTheRingDecoderIntoTheNearestResponses)
     EXPECT_EQ(set.sampleRate(), 48000.0);
     EXPECT_EQ(set.measurements(), 8);
     for (int order : {1, 2, 3}) {
-        const HeadphoneFilters filters = foldHeadphoneFilters(set, order, 48000);
+        const HeadphoneFilters filters = foldHeadphoneFilters(set, order, 48000, false);
         ASSERT_EQ(filters.loudspeakers, 8);
+        EXPECT_EQ(filters.delay, 0);
         const RingDecoder decoder(order, 8);
-        const int step = 1;
-        // The front pair: energy (1 + 0.25) / 2 per ear.
-        const double scale = 1.0 / std::sqrt(0.625);
         ASSERT_EQ(filters.length, 15);
         for (int acn = 0; acn < channelCountForOrder(order); ++acn) {
             if (!decoder.decodes(acn)) {
@@ -81,8 +80,8 @@ TEST(HeadphoneFilters, FoldTheRingDecoderIntoTheNearestResponses)
             }
             std::vector<float> left(15, 0.0f), right(15, 0.0f);
             for (int l = 0; l < decoder.loudspeakers(); ++l) {
-                left[l * step] = static_cast<float>(decoder.gain(l, acn) * scale);
-                right[l * step + 3] = static_cast<float>(0.5 * decoder.gain(l, acn) * scale);
+                left[l] = static_cast<float>(decoder.gain(l, acn));
+                right[l + 3] = static_cast<float>(0.5 * decoder.gain(l, acn));
             }
             for (int n = 0; n < 15; ++n) {
                 EXPECT_NEAR(filters.filters[acn][kLeftEar][n], left[n], 1e-6) << "order " << order << ", ACN " << acn;
@@ -132,5 +131,35 @@ TEST(HrtfSetDefault, FoldedFiltersMirrorBetweenTheEars)
             size += std::pow(left[n], 2.0);
         }
         EXPECT_LT(difference, 1e-6 * size) << "ACN " << acn;
+    }
+}
+
+// Diffuse-field equalised: averaged over the circle and both ears, the rendering of every order
+// passes each third of an octave of the audible band at its own level, 0 dB, to within what 255
+// taps can follow (the dummy head's ear-canal resonance at 2.5 kHz is the steepest part).
+TEST(HrtfSetDefault, TheRenderingIsDiffuseFieldEqualised)
+{
+    const HrtfSet set(kDefaultHrtfSet);
+    constexpr int kSize = 8192;
+    for (int order = 1; order <= 3; ++order) {
+        const HeadphoneFilters raw = foldHeadphoneFilters(set, order, 48000, false);
+        const HeadphoneFilters equalised = foldHeadphoneFilters(set, order, 48000);
+        EXPECT_EQ(equalised.delay, kEqualiserTaps / 2);
+        EXPECT_EQ(equalised.length, raw.length + kEqualiserTaps - 1);
+        const std::vector<double> before = diffuseFieldPower(raw, kSize);
+        const std::vector<double> after = diffuseFieldPower(equalised, kSize);
+        double rawSpread = 0.0;
+        for (double hz = 250.0; hz < 12000.0; hz *= std::pow(2.0, 1.0 / 3.0)) {
+            double a = 0.0, b = 0.0;
+            const int from = static_cast<int>(hz * std::pow(2.0, -1.0 / 6.0) * kSize / 48000.0);
+            const int to = static_cast<int>(hz * std::pow(2.0, 1.0 / 6.0) * kSize / 48000.0);
+            for (int k = from; k <= to; ++k) {
+                a += after[k];
+                b += before[k];
+            }
+            EXPECT_NEAR(10.0 * std::log10(a / (to - from + 1)), 0.0, 2.0) << "order " << order << ", " << hz << " Hz";
+            rawSpread = std::max(rawSpread, std::fabs(10.0 * std::log10(b / (to - from + 1))));
+        }
+        EXPECT_GT(rawSpread, 6.0) << "order " << order << ": the raw rendering is far from flat";
     }
 }

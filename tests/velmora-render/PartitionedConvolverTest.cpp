@@ -94,8 +94,8 @@ TEST(PartitionedConvolver, PartitionSizesSuitTheFilter)
         EXPECT_EQ(PartitionedConvolver::partitionSizeFor(c.length), c.partition) << c.length;
 }
 
-// The headphone renderer hands out the convolution without the lag, exactly as many frames as
-// went in, whatever the chunks and also for a mix shorter than the lag.
+// The headphone renderer hands out the convolution without the lag (nor the filters' own delay),
+// exactly as many frames as went in, whatever the chunks and also for a mix shorter than the lag.
 TEST(HeadphoneRenderer, OutputIsAlignedAndAsLongAsTheMix)
 {
     HeadphoneFilters filters;
@@ -109,12 +109,18 @@ TEST(HeadphoneRenderer, OutputIsAlignedAndAsLongAsTheMix)
     for (int acn = 0; acn < 4; ++acn)
         asConvolver[acn] = {filters.filters[acn][0], filters.filters[acn][1]};
 
+    for (int delay : {0, 37})
     for (std::size_t frames : {std::size_t{50}, std::size_t{1000}}) {
+        filters.delay = delay;
         const Channels mix = {noise(frames, 5), noise(frames, 6), noise(frames, 7), noise(frames, 8)};
-        const auto want = directConvolution(mix, asConvolver, 2);
+        // The rendering runs on into the filters' tail for `delay` frames past the mix's end.
+        Channels padded = mix;
+        for (auto& channel : padded)
+            channel.resize(frames + delay, 0.0f);
+        const auto want = directConvolution(padded, asConvolver, 2);
         for (int chunk : {1, 97, 1000}) {
             HeadphoneRenderer renderer(filters, chunk);
-            ASSERT_EQ(renderer.latency(), 128);
+            ASSERT_EQ(renderer.latency(), 128 + delay);
             Channels got(2);
             std::vector<float> left(std::max(chunk, renderer.latency())), right(left.size());
             for (std::size_t done = 0; done < frames; done += chunk) {
@@ -129,8 +135,10 @@ TEST(HeadphoneRenderer, OutputIsAlignedAndAsLongAsTheMix)
             got[1].insert(got[1].end(), right.begin(), right.begin() + rest);
             for (int ear = 0; ear < 2; ++ear) {
                 ASSERT_EQ(got[ear].size(), frames) << "chunk " << chunk;
-                for (std::size_t n = 0; n < frames; ++n)
-                    ASSERT_NEAR(got[ear][n], want[ear][n], 2e-5) << "chunk " << chunk << ", ear " << ear << ", frame " << n;
+                for (std::size_t n = 0; n < frames; ++n) {
+                    ASSERT_NEAR(got[ear][n], want[ear][n + delay], 2e-5)
+                        << "delay " << delay << ", chunk " << chunk << ", ear " << ear << ", frame " << n;
+                }
             }
         }
     }

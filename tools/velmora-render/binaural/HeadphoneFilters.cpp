@@ -1,5 +1,6 @@
 #include "HeadphoneFilters.h"
 
+#include "DiffuseFieldEqualiser.h"
 #include "HrtfSet.h"
 #include "RingDecoder.h"
 
@@ -29,18 +30,12 @@ int ringFor(const HrtfSet& set, int order)
 
 }  // namespace
 
-HeadphoneFilters foldHeadphoneFilters(const HrtfSet& set, int order, double sampleRate)
+HeadphoneFilters foldHeadphoneFilters(const HrtfSet& set, int order, double sampleRate, bool equalise)
 {
     const RingDecoder decoder(order, ringFor(set, order));
     std::vector<HrirPair> pairs;
     for (int l = 0; l < decoder.loudspeakers(); ++l)
         pairs.push_back(set.nearestPair(decoder.azimuth(l), sampleRate));
-
-    // The ring's first loudspeaker stands straight ahead.
-    double frontEnergy = 0.0;
-    for (std::size_t i = 0; i < pairs[0].left.size(); ++i)
-        frontEnergy += 0.5 * (double(pairs[0].left[i]) * pairs[0].left[i] + double(pairs[0].right[i]) * pairs[0].right[i]);
-    const double scale = frontEnergy > 0.0 ? 1.0 / std::sqrt(frontEnergy) : 1.0;
 
     HeadphoneFilters result;
     result.order = order;
@@ -56,12 +51,16 @@ HeadphoneFilters foldHeadphoneFilters(const HrtfSet& set, int order, double samp
             std::vector<double> sum(static_cast<std::size_t>(result.length), 0.0);
             for (int l = 0; l < decoder.loudspeakers(); ++l) {
                 const std::vector<float>& response = ear == kLeftEar ? pairs[l].left : pairs[l].right;
-                const double gain = decoder.gain(l, acn) * scale;
+                const double gain = decoder.gain(l, acn);
                 for (std::size_t i = 0; i < response.size(); ++i)
                     sum[i] += gain * response[i];
             }
             result.filters[acn][ear].assign(sum.begin(), sum.end());
         }
+    }
+    if (equalise) {
+        const double top = 0.45 * std::min(set.sampleRate(), sampleRate);
+        applyEqualiser(result, diffuseFieldEqualiser(result, top));
     }
     return result;
 }

@@ -9,10 +9,9 @@
 // A ring is usable when the set has a measurement within HrtfSet::kNearestToleranceDegrees of
 // each loudspeaker; the rings tried are 36, 24, 18, 12, 8, 6 and 4 loudspeakers, down to 2N + 2.
 //   filter[c][ear] = sum over loudspeakers l of gain(l, c) x hrir_l[ear]
-// So the cost of a rendering depends on the channels, never on the loudspeakers. The responses
-// are scaled by one factor for the whole set, chosen so that the pair measured straight ahead
-// passes white noise with its power unchanged (the mean of both ears), which puts a frontal
-// source about as loud on headphones as W. Built once per render; plain value; any thread.
+// So the cost of a rendering depends on the channels, never on the loudspeakers. The filters are
+// then diffuse-field equalised (DiffuseFieldEqualiser), which also sets their level and delays
+// them by `delay` samples. Built once per set, order and rate; plain value; any thread.
 #pragma once
 
 #include "CircularHarmonics.h"
@@ -31,12 +30,14 @@ struct HeadphoneFilters {
     int loudspeakers = 0;  // of the ring used
     double sampleRate = 0.0;
     int length = 0;  // samples of every non-empty filter
+    int delay = 0;   // samples by which the filters lag the rendering they stand for
     // filters[acn][ear]; empty for the channels the decoder does not take.
     std::array<std::array<std::vector<float>, 2>, kMaxChannels> filters;
 };
 
 // Throws RenderError (badHrtf) when the set has no measurement near a loudspeaker of even the
 // smallest ring of the order.
-HeadphoneFilters foldHeadphoneFilters(const HrtfSet& set, int order, double sampleRate);
+// `equalise` false: the folded responses only (for tests of the folding).
+HeadphoneFilters foldHeadphoneFilters(const HrtfSet& set, int order, double sampleRate, bool equalise = true);
 
 }  // namespace VelmoraRender

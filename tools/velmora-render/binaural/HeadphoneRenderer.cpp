@@ -18,10 +18,10 @@ std::vector<std::vector<std::vector<float>>> convolverFilters(const HeadphoneFil
 }  // namespace
 
 HeadphoneRenderer::HeadphoneRenderer(const HeadphoneFilters& filters, int maxFrames)
-    : channels_(channelCountForOrder(filters.order)), maxFrames_(std::max(1, maxFrames)),
+    : channels_(channelCountForOrder(filters.order)), maxFrames_(std::max(1, maxFrames)), delay_(filters.delay),
       convolver_(std::make_unique<PartitionedConvolver>(convolverFilters(filters),
                                                         PartitionedConvolver::partitionSizeFor(filters.length))),
-      toSkip_(convolver_->latency()), silence_(static_cast<std::size_t>(std::max(maxFrames_, convolver_->latency())), 0.0f),
+      toSkip_(latency()), silence_(static_cast<std::size_t>(std::max(maxFrames_, latency())), 0.0f),
       zeros_(static_cast<std::size_t>(channels_), silence_.data())
 {
 }

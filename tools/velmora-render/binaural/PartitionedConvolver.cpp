@@ -1,5 +1,6 @@
 #include "PartitionedConvolver.h"
 
+#include "FftwPlanning.h"
 #include "WidestVectors.h"
 
 #include <fftw3.h>
@@ -12,14 +13,6 @@
 namespace VelmoraRender {
 
 namespace {
-
-// FFTW's planner keeps global state; plans are made and destroyed under this lock. Executing a
-// plan on other arrays (fftwf_execute_dft_*) is safe from several threads at once.
-std::mutex& plannerLock()
-{
-    static std::mutex lock;
-    return lock;
-}
 
 float* allocate(std::size_t floats)
 {
@@ -91,7 +84,7 @@ PartitionedConvolver::PartitionedConvolver(const std::vector<std::vector<std::ve
 
     plan_ = new Plan;
     {
-        std::lock_guard<std::mutex> guard(plannerLock());
+        std::lock_guard<std::mutex> guard(fftwPlannerLock());
         const int n = static_cast<int>(size);
         plan_->forward = fftwf_plan_dft_r2c_1d(n, time_, reinterpret_cast<fftwf_complex*>(spectrum_), FFTW_ESTIMATE);
         plan_->inverse = fftwf_plan_dft_c2r_1d(n, reinterpret_cast<fftwf_complex*>(spectrum_), time_, FFTW_ESTIMATE);
@@ -126,7 +119,7 @@ PartitionedConvolver::~PartitionedConvolver() { release(); }
 void PartitionedConvolver::release()
 {
     if (plan_ != nullptr) {
-        std::lock_guard<std::mutex> guard(plannerLock());
+        std::lock_guard<std::mutex> guard(fftwPlannerLock());
         if (plan_->forward != nullptr)
             fftwf_destroy_plan(plan_->forward);
         if (plan_->inverse != nullptr)

@@ -8,7 +8,7 @@
 // is fixed when the convolver is made. The output lags the input by exactly P samples (the
 // partition being gathered); process takes any number of frames.
 // All memory is allocated in the constructor; process allocates nothing. Owned by one thread at
-// a time; FFTW's planner, which is not thread-safe, is only used under a lock of this class.
+// a time; FFTW's planner, which is not thread-safe, is only used under fftwPlannerLock.
 #pragma once
 
 #include <cstddef>

@@ -15,10 +15,7 @@ RingDecoder::RingDecoder(int order, int loudspeakers)
     : order_(order), loudspeakers_(std::max(loudspeakers, smallestRing(order))), channels_(channelCountForOrder(order)),
       gains_(static_cast<std::size_t>(loudspeakers_ * channels_), 0.0)
 {
-    double energy = 0.0;  // g_0^2 + 2 sum g_n^2
-    for (int n = 0; n <= order; ++n)
-        energy += (n == 0 ? 1.0 : 2.0) * maxReWeight(order, n) * maxReWeight(order, n);
-    const double scale = std::sqrt(loudspeakers_ / energy) / loudspeakers_;
+    const double scale = 1.0 / loudspeakers_;
 
     for (int l = 0; l < loudspeakers_; ++l) {
         const double phi = azimuth(l);

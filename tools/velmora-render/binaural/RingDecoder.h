@@ -5,11 +5,14 @@
 // such L gives the same feeds' shape; a denser ring samples it, and the HRTFs, more finely. Only
 // the sectoral channels (degree m = +-n) are decoded: on the horizontal plane the others repeat
 // what lower orders carry, or vanish.
-//   feed_l = s / L x (g_0 W + sum_n 2 g_n (C_n cos(n phi_l) + S_n sin(n phi_l)) / a_n)
+//   feed_l = 1 / L x (g_0 W + sum_n 2 g_n (C_n cos(n phi_l) + S_n sin(n phi_l)) / a_n)
 // where C_n and S_n are the cos and sin channels of order n, a_n their SN3D value at elevation 0,
 // and g_n = cos(n pi / (2N + 2)) the max-rE weights, which make the energy vector as long as the
-// order allows (|rE| = g_1) and so narrow the image where it is most audible. The scale s keeps
-// the energy: the squared feeds of a source of level 1 sum to 1 wherever it is.
+// order allows (|rE| = g_1) and so narrow the image where it is most audible. The feeds of a
+// source of level 1 sum to 1 wherever it is: the ring samples the continuous panning function,
+// so that summing the loudspeakers' HRTFs approximates integrating them over the circle, and a
+// denser ring changes the rendering less and less. (Their energy, (g_0^2 + 2 sum g_n^2) / L,
+// falls as the ring grows; what that does to the timbre is the DiffuseFieldEqualiser's part.)
 // Plain value; any thread.
 #pragma once
 
