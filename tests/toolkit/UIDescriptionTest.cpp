@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <map>
 
 namespace VSTGUI {
@@ -472,6 +474,51 @@ TEST(UIDescription, NumbersOfAFileAreBoundedToWhatTheViewCanUse)
     editor.frame->addView(root);
     editor.screen->renderAll();
     EXPECT_EQ(editor.pixelAt(pad->getHandleCenter()), CColor(0xff, 0xa0, 0x00)) << "the handle is drawn";
+}
+
+// A bitmap of a description is read from the description's own folder or below it, never from
+// outside it, whether by an absolute name, by ".." or through a symbolic link.
+TEST(UIDescription, BitmapPathsStayInsideTheDescriptionsFolder)
+{
+    ScratchFolder scratch;
+    const std::string inside = scratch.file("desc");
+    std::filesystem::create_directories(inside + "/art");
+    ASSERT_TRUE(testing::writeSolidPng(scratch.file("outside.png"), 4, 4, CColor(255, 0, 0)));
+    ASSERT_TRUE(testing::writeSolidPng(inside + "/here.png", 4, 4, CColor(0, 255, 0)));
+    ASSERT_TRUE(testing::writeSolidPng(inside + "/art/deep.png", 4, 4, CColor(0, 0, 255)));
+    std::filesystem::create_symlink(scratch.file("outside.png"), inside + "/link-out.png");
+    std::filesystem::create_symlink(inside + "/here.png", inside + "/art/link-in.png");
+    std::filesystem::create_directory_symlink(scratch.path(), inside + "/art/up");
+
+    const struct {
+        std::string path;
+        bool loads;
+    } cases[] = {
+        {"here.png", true},
+        {"./art/deep.png", true},
+        {"art/../here.png", true},
+        {"art//deep.png", true},
+        {"art/link-in.png", true},
+        {"../outside.png", false},
+        {"art/../../outside.png", false},
+        {"../desc/here.png", false},
+        {scratch.file("outside.png"), false},
+        {inside + "/here.png", false},
+        {"link-out.png", false},
+        {"art/up/outside.png", false},
+        {"art/up/desc/here.png", true},
+    };
+    std::string bitmaps;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        bitmaps += "<bitmap name=\"b" + std::to_string(i) + "\" path=\"" + cases[i].path + "\"/>";
+    scratch.write("desc/paths.uidesc",
+                  "<vstgui-ui-description version=\"1\"><bitmaps>" + bitmaps + "</bitmaps></vstgui-ui-description>");
+    auto description = parsed(inside + "/paths.uidesc");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        CBitmap* bitmap = description->getBitmap("b" + std::to_string(i));
+        ASSERT_NE(bitmap, nullptr) << "an empty bitmap, as for a missing file";
+        EXPECT_EQ(bitmap->getWidth(), cases[i].loads ? 4 : 0) << cases[i].path;
+    }
 }
 
 } // namespace
