@@ -39,10 +39,10 @@ const SpeakerArrangement kArrangements[] = {
 const ParamID kParameterIDs[] = {2, 3, 6, 0x20005, 0x20000, 1000, 1001, 1064, 1127, 1128, 1129, 1130,
                                  1886548852, 0, 1, 7, 999, 0x20001, 0xffffffff};
 
-// The sample rates a host may set up. Not a number, zero and negative rates are left out until
-// setupProcessing refuses them (they turn the smoothers into NaN today, which then only shows
-// in the output).
-const double kSampleRates[] = {44100.0, 48000.0, 96000.0, 192000.0, 22050.0, 8000.0, 1.0, 768000.0};
+// The sample rates a host may set up, and those setupProcessing must refuse.
+const double kSampleRates[] = {44100.0, 48000.0, 96000.0, 192000.0, 22050.0, 8000.0, 1.0, 768000.0,
+                               0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity()};
 
 // Sample values with their odd members; every block mixes them with plain noise.
 const float kOddSamples[] = {0.0f,
