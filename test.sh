@@ -81,12 +81,19 @@ start_xvfb() {
 start_xvfb || failed+=(xvfb)
 
 # Builds in $1 (further arguments go to cmake --build) showing only the compilers' and the
-# linker's warnings and errors; fails when the build fails.
+# linker's warnings and errors; fails when the build fails, then with the end of the whole
+# output (kept in $1/build.log) for the context of the first error.
 build_showing_diagnostics() {
     local dir="$1"
     shift
-    cmake --build "$dir" -j "$jobs" "$@" 2>&1 | grep -E '(warning|error):' >&2
-    return "${PIPESTATUS[0]}"
+    cmake --build "$dir" -j "$jobs" "$@" >"$dir/build.log" 2>&1
+    local status=$?
+    grep -E '(warning|error):|undefined reference to|multiple definition of' "$dir/build.log" >&2
+    if [ "$status" -ne 0 ]; then
+        echo "test.sh: the build in $dir failed; the end of $dir/build.log:" >&2
+        tail -n 40 "$dir/build.log" >&2
+    fi
+    return "$status"
 }
 
 run_configuration() {
