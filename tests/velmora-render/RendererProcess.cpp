@@ -15,8 +15,27 @@
 
 extern char** environ;
 
+namespace {
+
+std::string contentOf(int file)
+{
+    std::string text;
+    char buffer[4096];
+    for (off_t at = 0;;) {
+        const ssize_t got = pread(file, buffer, sizeof buffer, at);
+        if (got <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(got));
+        at += got;
+    }
+    return text;
+}
+
+}  // namespace
+
 RendererProcess::RendererProcess(const std::vector<std::string>& args)
 {
+    outFile_ = memfd_create("velmora-render-stdout", MFD_CLOEXEC);
     errFile_ = memfd_create("velmora-render-stderr", MFD_CLOEXEC);
     std::vector<char*> argv{const_cast<char*>(VELMORA_RENDER_PROGRAM)};
     for (const std::string& arg : args)
@@ -25,7 +44,7 @@ RendererProcess::RendererProcess(const std::vector<std::string>& args)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outFile_, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errFile_, STDERR_FILENO);
     if (posix_spawn(&pid_, VELMORA_RENDER_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
         pid_ = -1;
@@ -38,8 +57,9 @@ RendererProcess::~RendererProcess()
         kill(pid_, SIGKILL);
         wait();
     }
-    if (errFile_ >= 0)
-        close(errFile_);
+    for (int file : {outFile_, errFile_})
+        if (file >= 0)
+            close(file);
 }
 
 long long RendererProcess::waitForOpenFileIn(const std::string& folder, long long bytes, double seconds) const
@@ -85,16 +105,6 @@ int RendererProcess::wait()
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
-std::string RendererProcess::err() const
-{
-    std::string text;
-    char buffer[4096];
-    for (off_t at = 0;;) {
-        const ssize_t got = pread(errFile_, buffer, sizeof buffer, at);
-        if (got <= 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(got));
-        at += got;
-    }
-    return text;
-}
+std::string RendererProcess::out() const { return contentOf(outFile_); }
+
+std::string RendererProcess::err() const { return contentOf(errFile_); }

@@ -1,7 +1,6 @@
 // RendererProcess: the built velmora-render run as a program of its own, for what only a process
 // shows: its exit status, what a signal does to it and what a killed run leaves behind. Its
-// standard output is discarded and its standard error kept in memory; the test's thread drives
-// it. A process still running when the object goes is killed and reaped.
+// standard output and standard error are kept in memory; the test's thread drives it. A process still running when the object goes is killed and reaped.
 #pragma once
 
 #include <sys/types.h>
@@ -26,10 +25,12 @@ public:
     // Waits for the end: the exit code, or 128 + the signal that ended it, as shells report it.
     // A process still running after two minutes is killed.
     int wait();
-    // What it wrote to standard error (complete once wait returned).
+    // What it wrote to standard output and standard error (complete once wait returned).
+    std::string out() const;
     std::string err() const;
 
 private:
     pid_t pid_ = -1;
+    int outFile_ = -1;
     int errFile_ = -1;
 };

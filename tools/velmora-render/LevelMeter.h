@@ -20,7 +20,7 @@ struct Level {
 };
 
 // The quietest level a float sample can carry, 2^-149 (the smallest positive float, about
-// -897.3 dBFS): levels below it, silence included, are reported as this floor.
+// -897.1 dBFS): levels below it, silence included, are reported as this floor.
 constexpr double kLevelFloor = std::numeric_limits<float>::denorm_min();
 
 // 20 log10 of a level, never below that of kLevelFloor.

@@ -215,7 +215,8 @@ void warnOfNonFiniteInputs(const std::vector<Source>& sources, const RenderHooks
         for (int c = 0; c < layout.channels; ++c)
             if (!std::isfinite(acn[layout.sourceChannel[c]][i] * layout.gain[c]))
                 throw RenderError(ExitCode::outputNotFinite,
-                                  "the output would not be finite: channel " + layout.names[c] + " at " +
+                                  std::string("the output would not be finite: channel ") +
+                                      (layout.convention == "FuMa" ? "" : "ACN ") + layout.names[c] + " at " +
                                       fixed3(static_cast<double>(firstFrame + i) / rate) +
                                       " s is infinite or NaN (a float sample holds at most 3.4e38); lower the gain");
     throw RenderError(ExitCode::outputNotFinite, "the output would not be finite; lower the gain");
