@@ -1,6 +1,7 @@
 // The renderer's own work per chunk, beside the encoder: measuring the levels of the mix and
 // interleaving it into the file's frames, at each order (and FuMa, which reorders and scales),
 // over one chunk as the renderer hands it over. Reported per sample (frames times channels).
+// The meter also with the baseline instructions, which give the same bits.
 // The whole render against a raw write of its bytes is measured by bench/render_vs_dd.sh.
 #include "CircularHarmonics.h"
 #include "LevelMeter.h"
@@ -51,7 +52,7 @@ void levels(benchmark::State& state)
 {
     const OutputLayout layout = layoutOf(state);
     const Mix mix(layout.channels);
-    LevelMeter meter(layout);
+    LevelMeter meter(layout, state.range(2) != 0 ? LevelMeter::Instructions::baseline : LevelMeter::Instructions::widest);
     for (auto _ : state) {
         meter.add(mix.pointers.data(), kFrames);
         benchmark::DoNotOptimize(meter);
@@ -72,8 +73,14 @@ void interleave(benchmark::State& state)
     perSample(state, layout.channels);
 }
 
-// {order, FuMa}
-BENCHMARK(levels)->ArgNames({"order", "fuma"})->Args({1, 0})->Args({1, 1})->Args({2, 0})->Args({3, 0});
+// {order, FuMa, the x86-64 baseline instead of the widest instructions}
+BENCHMARK(levels)
+    ->ArgNames({"order", "fuma", "sse2"})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({2, 0, 0})
+    ->Args({3, 0, 0})
+    ->Args({3, 0, 1});
 BENCHMARK(interleave)->ArgNames({"order", "fuma"})->Args({1, 0})->Args({1, 1})->Args({2, 0})->Args({3, 0});
 
 }  // namespace

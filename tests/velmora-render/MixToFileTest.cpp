@@ -3,7 +3,8 @@
 // frame order) and the level meter (each channel's peak magnitude and its sum of squares taken
 // in double over eight lanes of every eighth sample, reduced once per chunk). Both work four or
 // eight frames at a time, so the cases cover every remainder, channel starts that are not
-// vector-aligned, and samples that are subnormal, negative zero, infinite or NaN.
+// vector-aligned, and samples that are subnormal, negative zero, infinite or NaN; the meter runs
+// with the widest instructions the processor has and with the baseline.
 #include "CircularHarmonics.h"
 #include "LevelMeter.h"
 #include "OutputLayout.h"
@@ -45,6 +46,13 @@ const LayoutCase kLayouts[] = {
     {1, Normalisation::sn3d}, {1, Normalisation::fuma}, {2, Normalisation::n3d},
     {3, Normalisation::sn3d}, {3, Normalisation::n3d},
 };
+
+struct Meter {
+    LevelMeter::Instructions instructions;
+    const char* name;
+};
+
+const Meter kMeters[] = {{LevelMeter::Instructions::widest, "widest"}, {LevelMeter::Instructions::baseline, "SSE2"}};
 
 const int kFrameCounts[] = {0, 1, 3, 4, 5, 7, 8, 9, 13, 8192, 8195};
 
@@ -102,34 +110,36 @@ TEST(MixToFile, InterleavingGivesOneProductPerSampleInFrameOrder)
             }
 }
 
-// Chunks of several lengths in a row, as the renderer's last chunk is shorter than the others.
+// Chunks of several lengths in a row, as the renderer's last chunk is shorter than the others,
+// with either instruction set.
 TEST(MixToFile, LevelsAreThoseOfThePlainPassToTheBit)
 {
-    for (const LayoutCase& l : kLayouts)
-        for (const int misalign : {0, 1}) {
-            const OutputLayout layout = makeOutputLayout(l.order, l.normalisation);
-            const int acnChannels = channelCountForOrder(l.order);
-            LevelMeter meter(layout);
-            std::vector<float> peaks(acnChannels, 0.0f);
-            std::vector<double> sums(acnChannels, 0.0);
-            std::int64_t total = 0;
-            for (const int frames : kFrameCounts) {
-                Planar mix(acnChannels, frames, misalign);
-                meter.add(mix.pointers.data(), frames);
-                for (int c = 0; c < acnChannels; ++c)
-                    plainMeasure(mix.pointers[c], frames, peaks[c], sums[c]);
-                total += frames;
+    for (const Meter m : kMeters)
+        for (const LayoutCase& l : kLayouts)
+            for (const int misalign : {0, 1}) {
+                const OutputLayout layout = makeOutputLayout(l.order, l.normalisation);
+                const int acnChannels = channelCountForOrder(l.order);
+                LevelMeter meter(layout, m.instructions);
+                std::vector<float> peaks(acnChannels, 0.0f);
+                std::vector<double> sums(acnChannels, 0.0);
+                std::int64_t total = 0;
+                for (const int frames : kFrameCounts) {
+                    Planar mix(acnChannels, frames, misalign);
+                    meter.add(mix.pointers.data(), frames);
+                    for (int c = 0; c < acnChannels; ++c)
+                        plainMeasure(mix.pointers[c], frames, peaks[c], sums[c]);
+                    total += frames;
+                }
+                ASSERT_TRUE(meter.finite());
+                for (int c = 0; c < layout.channels; ++c) {
+                    const int acn = layout.sourceChannel[c];
+                    const Level level = meter.channel(c);
+                    const double gain = layout.gain[c];
+                    EXPECT_TRUE(sameBits(level.peak, peaks[acn] * gain)) << m.name << ' ' << layout.convention << ' ' << c;
+                    EXPECT_TRUE(sameBits(level.rms, std::sqrt(sums[acn] / static_cast<double>(total)) * gain))
+                        << m.name << ' ' << layout.convention << ' ' << c;
+                }
             }
-            ASSERT_TRUE(meter.finite());
-            for (int c = 0; c < layout.channels; ++c) {
-                const int acn = layout.sourceChannel[c];
-                const Level level = meter.channel(c);
-                EXPECT_TRUE(sameBits(level.peak, peaks[acn] * static_cast<double>(layout.gain[c])))
-                    << layout.convention << " channel " << c;
-                EXPECT_TRUE(sameBits(level.rms, std::sqrt(sums[acn] / static_cast<double>(total)) * layout.gain[c]))
-                    << layout.convention << " channel " << c;
-            }
-        }
 }
 
 // A NaN never becomes a peak but makes the sum NaN; an infinity is both; either makes the mix
@@ -149,15 +159,18 @@ TEST(MixToFile, LevelsOfNonFiniteSubnormalAndNegativeZeroSamples)
         {-0.0f, -0.0f, -0.0f, -0.0f, -0.0f, -0.0f, -0.0f, -0.0f, -0.0f, -0.75f},
     };
     const float* pointers[] = {channels[0].data(), channels[1].data(), channels[2].data(), channels[3].data()};
-    LevelMeter meter(layout);
-    meter.add(pointers, 10);
-    EXPECT_FALSE(meter.finite());
-    EXPECT_EQ(meter.channel(0).peak, 0.5);
-    EXPECT_TRUE(std::isnan(meter.channel(0).rms));
-    EXPECT_EQ(meter.channel(1).peak, inf);
-    EXPECT_EQ(meter.channel(1).rms, inf);
-    EXPECT_EQ(meter.channel(2).peak, static_cast<double>(tiny));
-    EXPECT_DOUBLE_EQ(meter.channel(2).rms, static_cast<double>(tiny));
-    EXPECT_EQ(meter.channel(3).peak, 0.75);
-    EXPECT_DOUBLE_EQ(meter.channel(3).rms, 0.75 / std::sqrt(10.0));
+    for (const Meter m : kMeters) {
+        SCOPED_TRACE(m.name);
+        LevelMeter meter(layout, m.instructions);
+        meter.add(pointers, 10);
+        EXPECT_FALSE(meter.finite());
+        EXPECT_EQ(meter.channel(0).peak, 0.5);
+        EXPECT_TRUE(std::isnan(meter.channel(0).rms));
+        EXPECT_EQ(meter.channel(1).peak, inf);
+        EXPECT_EQ(meter.channel(1).rms, inf);
+        EXPECT_EQ(meter.channel(2).peak, static_cast<double>(tiny));
+        EXPECT_DOUBLE_EQ(meter.channel(2).rms, static_cast<double>(tiny));
+        EXPECT_EQ(meter.channel(3).peak, 0.75);
+        EXPECT_DOUBLE_EQ(meter.channel(3).rms, 0.75 / std::sqrt(10.0));
+    }
 }

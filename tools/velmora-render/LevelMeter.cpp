@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <emmintrin.h>
+#include <immintrin.h>
 
 namespace VelmoraRender {
 
@@ -13,13 +13,32 @@ namespace {
 // Eight independent lanes, each summing every eighth square: one running sum could not be split
 // across vector registers without reordering its additions. The squares are taken in double:
 // the channels that vanish on the horizon carry values near 1e-28, whose float squares
-// underflow, and underflow costs the processor a slow assist on every sample. The lanes are
-// written out in SSE2 (every x86-64 processor has it), two doubles to a register, since the
-// compiler keeps the float-to-double conversions scalar; each lane does exactly the arithmetic
-// of a plain loop, so the sums are the same to the bit.
+// underflow, and underflow costs the processor a slow assist on every sample. Each lane does
+// exactly the arithmetic of a plain loop (the lanes' sums are added in lane order, then the
+// samples after the last whole group of eight), so the sums are the same to the bit whichever
+// instruction set runs them: SSE2, which every x86-64 processor has, holds two lanes to a
+// register; AVX holds four and measures two channels side by side, so that the additions of one
+// channel run while those of the other wait for their result. The compiler's own code for the
+// plain loop stays scalar.
 constexpr int kLanes = 8;
 
-void measure(const float* x, int frames, float& peak, double& sumOfSquares)
+// Adds the lanes' sums and peaks and the remaining samples from `i` on to the totals.
+void finishChannel(const double* sums, const float* peaks, const float* x, int i, int frames, float& peak,
+                   double& sumOfSquares)
+{
+    double sum = 0.0;
+    for (int k = 0; k < kLanes; ++k) {
+        sum += sums[k];
+        peak = std::max(peak, peaks[k]);
+    }
+    for (; i < frames; ++i) {
+        sum += static_cast<double>(x[i]) * x[i];
+        peak = std::max(peak, std::fabs(x[i]));
+    }
+    sumOfSquares += sum;
+}
+
+void measurePortable(const float* x, int frames, float& peak, double& sumOfSquares)
 {
     __m128d sums01 = _mm_setzero_pd(), sums23 = _mm_setzero_pd(), sums45 = _mm_setzero_pd(),
             sums67 = _mm_setzero_pd();
@@ -49,24 +68,70 @@ void measure(const float* x, int frames, float& peak, double& sumOfSquares)
     _mm_storeu_pd(sums + 6, sums67);
     _mm_storeu_ps(peaks, peaks0123);
     _mm_storeu_ps(peaks + 4, peaks4567);
-    double sum = 0.0;
-    for (int k = 0; k < kLanes; ++k) {
-        sum += sums[k];
-        peak = std::max(peak, peaks[k]);
+    finishChannel(sums, peaks, x, i, frames, peak, sumOfSquares);
+}
+
+void measureAllPortable(const float* const* acn, int channels, int frames, float* peaks, double* sumsOfSquares)
+{
+    for (int c = 0; c < channels; ++c)
+        measurePortable(acn[c], frames, peaks[c], sumsOfSquares[c]);
+}
+
+__attribute__((target("avx"))) void measurePairAVX(const float* x, const float* y, int frames, float* peak,
+                                                   double* sumOfSquares)
+{
+    __m256d xSums0123 = _mm256_setzero_pd(), xSums4567 = _mm256_setzero_pd();
+    __m256d ySums0123 = _mm256_setzero_pd(), ySums4567 = _mm256_setzero_pd();
+    __m256 xPeaks = _mm256_setzero_ps(), yPeaks = _mm256_setzero_ps();
+    const __m256 magnitudeMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    int i = 0;
+    for (; i + kLanes <= frames; i += kLanes) {
+        const __m256d x0123 = _mm256_cvtps_pd(_mm_loadu_ps(x + i));
+        const __m256d x4567 = _mm256_cvtps_pd(_mm_loadu_ps(x + i + 4));
+        const __m256d y0123 = _mm256_cvtps_pd(_mm_loadu_ps(y + i));
+        const __m256d y4567 = _mm256_cvtps_pd(_mm_loadu_ps(y + i + 4));
+        xSums0123 = _mm256_add_pd(xSums0123, _mm256_mul_pd(x0123, x0123));
+        xSums4567 = _mm256_add_pd(xSums4567, _mm256_mul_pd(x4567, x4567));
+        ySums0123 = _mm256_add_pd(ySums0123, _mm256_mul_pd(y0123, y0123));
+        ySums4567 = _mm256_add_pd(ySums4567, _mm256_mul_pd(y4567, y4567));
+        xPeaks = _mm256_max_ps(_mm256_and_ps(_mm256_loadu_ps(x + i), magnitudeMask), xPeaks);
+        yPeaks = _mm256_max_ps(_mm256_and_ps(_mm256_loadu_ps(y + i), magnitudeMask), yPeaks);
     }
-    for (; i < frames; ++i) {
-        sum += static_cast<double>(x[i]) * x[i];
-        peak = std::max(peak, std::fabs(x[i]));
-    }
-    sumOfSquares += sum;
+    double sums[2][kLanes];
+    float peaks[2][kLanes];
+    _mm256_storeu_pd(sums[0], xSums0123);
+    _mm256_storeu_pd(sums[0] + 4, xSums4567);
+    _mm256_storeu_pd(sums[1], ySums0123);
+    _mm256_storeu_pd(sums[1] + 4, ySums4567);
+    _mm256_storeu_ps(peaks[0], xPeaks);
+    _mm256_storeu_ps(peaks[1], yPeaks);
+    finishChannel(sums[0], peaks[0], x, i, frames, peak[0], sumOfSquares[0]);
+    finishChannel(sums[1], peaks[1], y, i, frames, peak[1], sumOfSquares[1]);
+}
+
+__attribute__((target("avx"))) void measureAllAVX(const float* const* acn, int channels, int frames, float* peaks,
+                                                  double* sumsOfSquares)
+{
+    int c = 0;
+    for (; c + 2 <= channels; c += 2)
+        measurePairAVX(acn[c], acn[c + 1], frames, peaks + c, sumsOfSquares + c);
+    if (c < channels)
+        measurePortable(acn[c], frames, peaks[c], sumsOfSquares[c]);
+}
+
+bool hasAVX()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
 }
 
 }  // namespace
 
 double toDecibels(double level) { return 20.0 * std::log10(std::max(level, kLevelFloor)); }
 
-LevelMeter::LevelMeter(const OutputLayout& layout)
+LevelMeter::LevelMeter(const OutputLayout& layout, Instructions instructions)
     : layout_(layout),
+      measureAll_(instructions == Instructions::widest && hasAVX() ? &measureAllAVX : &measureAllPortable),
       peaks_(channelCountForOrder(layout.order), 0.0f),
       sumsOfSquares_(channelCountForOrder(layout.order), 0.0)
 {
@@ -74,8 +139,7 @@ LevelMeter::LevelMeter(const OutputLayout& layout)
 
 void LevelMeter::add(const float* const* acn, int frames)
 {
-    for (std::size_t c = 0; c < peaks_.size(); ++c)
-        measure(acn[c], frames, peaks_[c], sumsOfSquares_[c]);
+    measureAll_(acn, static_cast<int>(peaks_.size()), frames, peaks_.data(), sumsOfSquares_.data());
     frames_ += frames;
 }
 
