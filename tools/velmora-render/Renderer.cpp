@@ -12,6 +12,7 @@
 #include "PendingFile.h"
 #include "PositionPath.h"
 #include "RenderError.h"
+#include "WriteBehind.h"
 
 #include <algorithm>
 #include <chrono>
@@ -378,7 +379,8 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
         map.emplace(options.order, totalFrames, PlotGeometry::kMapWidth);
     ChannelBuffers mix(acnChannels, chunk);
     ChannelBuffers scratch(acnChannels, block);
-    std::vector<float> interleaved(static_cast<std::size_t>(chunk) * layout.channels);
+    // Declared after the writer and the output: its thread stops before either closes.
+    WriteBehind writeBehind(writer, layout.channels, chunk, kWriteBuffers);
 
     {
         Stopwatch watch(time.encode);
@@ -402,9 +404,11 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
         {
             Stopwatch watch(time.mix);
             meter.add(mix.all(), frames);
-            if (!meter.finite())
+            if (!meter.finite()) {
+                writeBehind.wait();  // a failed write of the chunks before is the first fault
                 failNotFinite(layout, mix.all(), frames, report.frames, rate);
-            interleaveForFile(layout, mix.all(), frames, interleaved.data());
+            }
+            interleaveForFile(layout, mix.all(), frames, writeBehind.buffer());
         }
         {
             Stopwatch watch(time.loudness);
@@ -415,17 +419,22 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
             headphones->add(mix.all(), frames);
         }
         {
-            Stopwatch watch(time.write);
-            writer.write(interleaved.data(), frames);
+            Stopwatch watch(time.writeWaited);
+            writeBehind.submit(frames);
         }
         report.frames += frames;
         if (hooks.progress)
             hooks.progress(static_cast<double>(report.frames) / rate, static_cast<double>(totalFrames) / rate);
     }
     {
-        Stopwatch watch(time.write);
-        writer.finish();
+        Stopwatch watch(time.writeWaited);
+        writeBehind.wait();
     }
+    {
+        Stopwatch watch(time.write);
+        writeBehind.finish();
+    }
+    time.write += writeBehind.writeSeconds();
     if (headphones) {
         Stopwatch watch(time.headphones);
         headphones->finish();

@@ -1,8 +1,9 @@
 // Renderer: one offline render from RenderOptions. Streams every source file in chunks, runs one
 // encoder per source block by block over the same timeline with one position point per block,
 // sums the encoders into one ACN/SN3D mix, converts it to the output convention, measures and
-// writes it, renders it for headphones when asked (HeadphoneOutput), measures the loudness of
-// the sources, of W and of the headphone mix, and draws the plot. Nothing appears under an output name unless the whole render
+// writes it (on a thread of its own, while the next chunk is encoded), renders it for headphones
+// when asked (HeadphoneOutput), measures the loudness of the sources, of W and of the headphone
+// mix, and draws the plot. Nothing appears under an output name unless the whole render
 // succeeded (a device or FIFO is written as the render goes). What the user should know but
 // does not stop the render (a truncated input, samples that are not finite, a bypassed state,
 // clipping) goes to the warning hook. Memory is fixed by the block and chunk sizes, never by
@@ -30,11 +31,15 @@ constexpr int kSettlingFrames = 12288;
 // Sources are read and the mix is written in chunks of at least this many frames.
 constexpr int kChunkFrames = 8192;
 
+// Chunks queued for writing at most: the render runs up to two chunks ahead of the file.
+constexpr int kWriteBuffers = 3;
+
 struct RenderTimings {
     double read = 0.0;    // reading and converting the input files
     double encode = 0.0;  // the encoders' process calls
     double mix = 0.0;     // summing, converting to the output convention, measuring levels
-    double write = 0.0;   // writing the output file
+    double write = 0.0;   // writing the output file, on a thread beside the rest
+    double writeWaited = 0.0;  // the part of it the render waited for
     double plot = 0.0;    // accumulating and drawing the direction map
     double headphones = 0.0;  // the headphone file: reading the HRTF set, filtering, measuring, writing
     double loudness = 0.0;    // the loudness of the sources and of W
