@@ -128,3 +128,29 @@ TEST_F(BatchRender, AFileThatDescribesJobsWronglyStartsNone)
     EXPECT_EQ(missing.code, static_cast<int>(ExitCode::badBatch));
     EXPECT_NE(missing.err.find("cannot read batch file " + path("gone.json") + ": No such file"), std::string::npos);
 }
+
+// Workers side by side, each with its own plug-in instances of the one loaded module, the
+// headphone filters shared, FFTW planning beside them: every output is the one a render alone
+// writes. (The ThreadSanitizer build of ./test.sh runs this suite.)
+class Concurrency : public BatchRender {};
+
+TEST_F(Concurrency, BatchWorkersRenderSideBySideAsARenderAloneDoes)
+{
+    std::string jobs;
+    for (int i = 0; i < 6; ++i)
+        jobs += std::string(i == 0 ? "" : ",") + R"({"file": "a.wav", "orbit": )" + std::to_string(i + 1) +
+                R"(, "order": )" + std::to_string(i % 3 + 1) + R"(, "output": "out)" + std::to_string(i) +
+                R"(.wav", "binaural": "hp)" + std::to_string(i) + R"(.wav"})";
+    writeText("batch.json", R"({"jobs": [)" + jobs + "]}");
+    const CommandResult result = run({"--batch", path("batch.json"), "-j", "3", "-q"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    for (int i = 0; i < 6; ++i) {
+        const std::string n = std::to_string(i);
+        const CommandResult alone = run({path("a.wav"), "--orbit", std::to_string(i + 1), "--order",
+                                         std::to_string(i % 3 + 1), "-o", path("alone.wav"), "--binaural",
+                                         path("alone-hp.wav"), "-q"});
+        ASSERT_EQ(alone.code, 0) << alone.err;
+        EXPECT_EQ(firstDifference(readAudio("out" + n + ".wav").channels, readAudio("alone.wav").channels), "") << i;
+        EXPECT_EQ(firstDifference(readAudio("hp" + n + ".wav").channels, readAudio("alone-hp.wav").channels), "") << i;
+    }
+}

@@ -27,6 +27,27 @@ double besselI0(double x)
     return sum;
 }
 
+// The largest of `peak` and the interpolated points of phases 1 .. factor - 1 of the m outputs
+// whose newest samples are line[taps - 1 ..]: tap k of phase p (coefficients[p * taps + k])
+// reads k samples before. `sum` holds m floats.
+VELMORA_WIDEST_VECTORS float interpolatedPeak(const float* line, int m, const float* coefficients, int taps, int factor,
+                                              float* sum, float peak)
+{
+    for (int p = 1; p < factor; ++p) {
+        const float* h = coefficients + static_cast<std::size_t>(p) * taps;
+        std::fill(sum, sum + m, 0.0f);
+        for (int k = 0; k < taps; ++k) {
+            const float weight = h[k];
+            const float* x = line + (taps - 1 - k);
+            for (int i = 0; i < m; ++i)
+                sum[i] += weight * x[i];
+        }
+        for (int i = 0; i < m; ++i)
+            peak = std::max(peak, std::fabs(sum[i]));
+    }
+    return peak;
+}
+
 }  // namespace
 
 TruePeakMeter::TruePeakMeter(int channels, int sampleRate, int maxFrames)
@@ -49,7 +70,7 @@ TruePeakMeter::TruePeakMeter(int channels, int sampleRate, int maxFrames)
         }
 }
 
-VELMORA_WIDEST_VECTORS void TruePeakMeter::add(const float* const* channels, int frames)
+void TruePeakMeter::add(const float* const* channels, int frames)
 {
     const std::size_t stride = kTaps - 1 + static_cast<std::size_t>(maxFrames_);
     for (int done = 0; done < frames; done += maxFrames_) {
@@ -60,23 +81,9 @@ VELMORA_WIDEST_VECTORS void TruePeakMeter::add(const float* const* channels, int
             float peak = peak_;
             // Phase 0 is the samples themselves, which the last loop below takes. The other phases
             // go a stretch at a time, small enough to stay in the first-level cache.
-            for (int from = 0; from < n; from += kStretch) {
-                const int m = std::min(kStretch, n - from);
-                for (int p = 1; p < factor_; ++p) {
-                    const float* h = coefficients_.data() + static_cast<std::size_t>(p) * kTaps;
-                    float* sum = sum_.data();
-                    std::fill(sum, sum + m, 0.0f);
-                    // Output i stands at line[i + kTaps - 1]; tap k reads k samples before it.
-                    for (int k = 0; k < kTaps; ++k) {
-                        const float weight = h[k];
-                        const float* x = line + from + (kTaps - 1 - k);
-                        for (int i = 0; i < m; ++i)
-                            sum[i] += weight * x[i];
-                    }
-                    for (int i = 0; i < m; ++i)
-                        peak = std::max(peak, std::fabs(sum[i]));
-                }
-            }
+            for (int from = 0; from < n; from += kStretch)
+                peak = interpolatedPeak(line + from, std::min(kStretch, n - from), coefficients_.data(), kTaps, factor_,
+                                        sum_.data(), peak);
             // The newest samples themselves, also those whose interpolation still waits for more.
             for (int i = 0; i < n; ++i)
                 peak = std::max(peak, std::fabs(channels[c][done + i]));

@@ -13,7 +13,6 @@ namespace VelmoraRender {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kLargestCorrection = 3.981071705534972;  // 12 dB from the median, as an amplitude
 constexpr double kKaiserBeta = 6.0;
 

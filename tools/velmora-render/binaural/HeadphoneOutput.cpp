@@ -25,16 +25,17 @@ const HeadphoneFilters& filtersFrom(const std::string& hrtfFile, int order, int 
     static std::mutex lock;
     static std::map<Key, std::unique_ptr<const HeadphoneFilters>> folded;
 
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(hrtfFile, error);
-    const std::filesystem::file_time_type time = std::filesystem::last_write_time(hrtfFile, error);
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(hrtfFile, error);
-    const Key key{error ? hrtfFile : canonical.string(), error ? 0 : size, error ? std::filesystem::file_time_type{} : time,
-                  order, sampleRate};
+    // A file that cannot be looked at is read (and refused) by HrtfSet, and so never kept.
+    std::error_code sizeError, timeError, pathError;
+    const std::uintmax_t size = std::filesystem::file_size(hrtfFile, sizeError);
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(hrtfFile, timeError);
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(hrtfFile, pathError);
+    const Key key{pathError ? hrtfFile : canonical.string(), sizeError ? 0 : size,
+                  timeError ? std::filesystem::file_time_type{} : time, order, sampleRate};
     std::lock_guard<std::mutex> guard(lock);
     auto& entry = folded[key];
     if (!entry) {
-        const HrtfSet set(hrtfFile);  // throws for a missing file, which is then not kept
+        const HrtfSet set(hrtfFile);  // throws for a bad set, which then stays unkept
         entry = std::make_unique<const HeadphoneFilters>(foldHeadphoneFilters(set, order, sampleRate));
     }
     return *entry;
