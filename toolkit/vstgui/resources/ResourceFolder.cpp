@@ -1,25 +1,56 @@
-// The process-wide resource folder; see ResourceFolder.h.
+// The resource folder of the build under way; see ResourceFolder.h.
 #include "ResourceFolder.h"
+
+#include <climits>
+#include <cstdlib>
+#include <utility>
 
 namespace VSTGUI {
 
 namespace {
-std::string& folderSetting()
+std::string& currentFolder()
 {
     static std::string folder;
     return folder;
 }
+
+std::string realPathOf(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+}
 } // namespace
 
-void setResourceFolder(const std::string& folder) { folderSetting() = folder; }
+ResourceFolderScope::ResourceFolderScope(const std::string& folder) : previous(std::move(currentFolder()))
+{
+    currentFolder() = folder;
+}
 
-const std::string& getResourceFolder() { return folderSetting(); }
+ResourceFolderScope::~ResourceFolderScope() { currentFolder() = std::move(previous); }
+
+const std::string& getResourceFolder() { return currentFolder(); }
 
 std::string resolveResourcePath(const std::string& name)
 {
-    if (name.empty() || name.front() == '/' || folderSetting().empty())
+    if (currentFolder().empty())
         return name;
-    return folderSetting() + "/" + name;
+    return resolveInFolder(currentFolder(), name);
+}
+
+std::string resolveInFolder(const std::string& folder, const std::string& name)
+{
+    if (name.empty() || name.front() == '/')
+        return {};
+    const std::string root = realPathOf(folder.empty() ? std::string(".") : folder);
+    if (root.empty())
+        return {};
+    // The file as the file system finds it, links and ".." followed; it must still lie below
+    // the folder itself.
+    const std::string file = realPathOf(root + "/" + name);
+    const std::string prefix = root == "/" ? root : root + "/";
+    if (file.size() <= prefix.size() || file.compare(0, prefix.size(), prefix) != 0)
+        return {};
+    return file;
 }
 
 std::string folderOfPath(const std::string& path)

@@ -84,7 +84,6 @@ bool UIDescription::parse()
     folder = folderOfPath(filePath);
     readResources(*root);
     parsed = true;
-    setResourceFolder(folder);
     return true;
 }
 
@@ -191,6 +190,8 @@ CView* UIDescription::createView(const std::string& templateName, IController* c
     const auto it = templates.find(templateName);
     if (!parsed || it == templates.end())
         return nullptr;
+    // Bitmaps that the controller names by file while it builds come from this file's folder.
+    ResourceFolderScope resources(folder.empty() ? std::string(".") : folder);
     return buildNode(*it->second, controller);
 }
 
@@ -314,9 +315,8 @@ CBitmap* UIDescription::getBitmap(const std::string& name) const
         return nullptr;
     const BitmapEntry& entry = it->second;
     if (!entry.bitmap) {
-        const std::string path =
-            (entry.path.front() == '/' || folder.empty()) ? entry.path : folder + "/" + entry.path;
-        entry.bitmap = SharedPointer<CBitmap>::adopt(CBitmap::loadFromFile(path));
+        // A path that leads out of the description's folder names nothing: the bitmap stays empty.
+        entry.bitmap = SharedPointer<CBitmap>::adopt(CBitmap::loadFromFile(resolveInFolder(folder, entry.path)));
     }
     return entry.bitmap;
 }
