@@ -2,7 +2,7 @@
 
 #include "ParameterPublication.h"
 #include "PluginBundle.h"
-#include "ReservedParameterIDs.h"
+#include "ReservedIDs.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstunits.h"

@@ -4,7 +4,7 @@
 #include "ComponentHandler.h"
 #include "HostText.h"
 #include "PluginHostConnector.h"
-#include "ReservedParameterIDs.h"
+#include "ReservedIDs.h"
 #include "VST3Plugin.h"
 #include "VST3UpdateHandler.h"
 
