@@ -94,6 +94,8 @@ tresult PLUGIN_API VST3Plugin::initialize(FUnknown* context)
         core->initialize(pluginInfo);
     }
 
+    controllerConnector = std::make_unique<VST3ControllerConnector>(this);
+    guiConnector = std::make_unique<GUIPluginConnector>(core.get(), controllerConnector.get());
     hostConnector = std::make_unique<PluginHostConnector>(this);
     core->setPluginHostConnector(hostConnector.get());
 
@@ -160,6 +162,8 @@ tresult PLUGIN_API VST3Plugin::terminate()
 {
     updateQueueByID.clear();
     updateQueues.clear();
+    guiConnector.reset();
+    controllerConnector.reset();
     core.reset();
     midiQueue.reset();
     hostConnector.reset();
