@@ -1,6 +1,8 @@
 // The opened GUI of the tests; see OpenedGUI.h.
 #include "OpenedGUI.h"
 
+#include <gtest/gtest.h>
+
 namespace VSTGUI::testing {
 
 PluginGUI::ParameterList testParameters()
@@ -40,8 +42,9 @@ OpenedGUI::OpenedGUI(const std::string& description, bool openNow)
         if (ControlUpdateReceiver* record = gui->getControlUpdateReceiver(static_cast<int32_t>(id)))
             record->updateFromPlugin(static_cast<float>(normalized));
     };
-    if (openNow)
+    if (openNow) {
         EXPECT_TRUE(open());
+    }
 }
 
 OpenedGUI::~OpenedGUI()
