@@ -43,7 +43,7 @@ struct BundledGUI {
                                  {kScaleGUITag, {0.6, 0.0, 5.0, 5}}};
         controller.changed = [this](uint32_t id, double normalized) {
             if (ControlUpdateReceiver* record = gui.getControlUpdateReceiver(static_cast<int32_t>(id)))
-                record->updateFromPlugin(static_cast<float>(normalized));
+                record->updateFromNormalized(static_cast<float>(normalized), nullptr);
         };
         const auto copies = core.makePluginParameterVectorCopy(true);
         EXPECT_TRUE(gui.open("Editor", nullptr, &copies, kDefaultNative, &connector));
