@@ -54,7 +54,6 @@ protected:
         ASSERT_TRUE(display.isOpen());
         HostedInstance::SetUp();
         parent = display.createParent(50, 50, 700, 400, 0xff00ff);
-        frame.onResize = [this](const ViewRect&) {};
     }
     void TearDown() override
     {
