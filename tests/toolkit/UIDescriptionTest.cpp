@@ -487,6 +487,8 @@ TEST(UIDescription, BitmapsComeFromTheDescriptionsOwnFolderOnly)
         EXPECT_EQ(redController.loaded[i]->getWidth(), redWidths.at(paths[i][0])) << paths[i][1];
     EXPECT_EQ(blueController.loaded[0]->getWidth(), 4) << "the blue description's own knob";
     EXPECT_EQ(getResourceFolder(), "");
+}
+
 // Sizes, radii, widths and counts of a file reach the views bounded to what they can draw, so
 // that no number keeps drawing busy (a pad's handle of diameter 1e57 did, inside cairo).
 TEST(UIDescription, NumbersOfAFileAreBoundedToWhatTheViewCanUse)
