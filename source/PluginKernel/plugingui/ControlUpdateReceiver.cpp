@@ -71,7 +71,8 @@ float ControlUpdateReceiver::toActual(float normalizedValue) const
 
 void ControlUpdateReceiver::updateFromNormalized(float normalizedValue, CControl* sender)
 {
-    updateFromActual(toActual(normalizedValue), sender);
+    if (updateFromActual(toActual(normalizedValue), sender) && !sender && pluginChangeObserver)
+        pluginChangeObserver(*this);
 }
 
 bool ControlUpdateReceiver::updateFromActual(float actualValue, CControl* sender)
@@ -85,12 +86,6 @@ bool ControlUpdateReceiver::updateFromActual(float actualValue, CControl* sender
         if (control != sender)
             show(control);
     return true;
-}
-
-void ControlUpdateReceiver::updateFromPlugin(float normalizedValue)
-{
-    if (updateFromActual(toActual(normalizedValue), nullptr) && pluginChangeObserver)
-        pluginChangeObserver(*this);
 }
 
 void ControlUpdateReceiver::show(CControl* control)

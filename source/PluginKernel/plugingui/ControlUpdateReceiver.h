@@ -40,13 +40,11 @@ public:
 
     // The plain value of a normalised one; the normalised default gives the exact default.
     float toActual(float normalizedValue) const;
-    // A null sender means the change comes from the plug-in.
+    // A null sender means the change comes from the plug-in (the editor's forwarders call this
+    // so); the observer then hears of it, unless it was dropped.
     void updateFromNormalized(float normalizedValue, CControl* sender);
     // False when the change was dropped (from the plug-in while a control is edited).
     bool updateFromActual(float actualValue, CControl* sender);
-    // What the plug-in side's forwarders call: updateFromNormalized without sender, then the
-    // observer when the change was taken.
-    void updateFromPlugin(float normalizedValue);
     void setPluginChangeObserver(PluginChangeObserver observer) { pluginChangeObserver = std::move(observer); }
 
     PluginParameter parameter;

@@ -152,8 +152,13 @@ void PluginGUI::syncGUIControl(uint32_t controlID)
     ControlUpdateReceiver* record = getControlUpdateReceiver(id);
     if (connector && record)
         record->updateFromNormalized(static_cast<float>(connector->getParameterNormalized(id)), nullptr);
-    if (id == kScaleGUITag && record)
-        scaleGUISize(static_cast<uint32_t>(static_cast<int32_t>(record->parameter.controlValue.load())));
+    // The record's observer has sized the editor when the value changed; a value equal to the
+    // record's has still to be applied once.
+    if (id == kScaleGUITag && record) {
+        const auto index = static_cast<int32_t>(record->parameter.controlValue.load());
+        if (index != appliedScaleIndex)
+            scaleGUISize(static_cast<uint32_t>(index));
+    }
 }
 
 void PluginGUI::scaleFromPlugin(const ControlUpdateReceiver& record)

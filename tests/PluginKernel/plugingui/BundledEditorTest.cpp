@@ -43,7 +43,7 @@ struct BundledGUI {
                                  {kScaleGUITag, {0.6, 0.0, 5.0, 5}}};
         controller.changed = [this](uint32_t id, double normalized) {
             if (ControlUpdateReceiver* record = gui.getControlUpdateReceiver(static_cast<int32_t>(id)))
-                record->updateFromPlugin(static_cast<float>(normalized));
+                record->updateFromNormalized(static_cast<float>(normalized), nullptr);
         };
         const auto copies = core.makePluginParameterVectorCopy(true);
         EXPECT_TRUE(gui.open("Editor", nullptr, &copies, kDefaultNative, &connector));
@@ -69,6 +69,11 @@ TEST(BundledEditor, OpensWithXYNFCAndScaleBound)
         EXPECT_TRUE(record->isBound) << id;
         EXPECT_FALSE(record->getControls().empty()) << id;
     }
+    // The controls show the controller's values: X and Y in the middle, NFC at 0.
+    for (const auto& [id, normalized] : {std::pair<int32_t, float>{2, 0.5f}, {3, 0.5f}, {6, 0.f}})
+        for (CControl* control : g.gui.getControlUpdateReceiver(id)->getControls())
+            if (dynamic_cast<CSlider*>(control))
+                EXPECT_FLOAT_EQ(control->getValueNormalized(), normalized) << id;
     auto* menu = dynamic_cast<COptionMenu*>(g.gui.getControlUpdateReceiver(kScaleGUITag)->getControls()[0]);
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->getNbEntries(), 6);

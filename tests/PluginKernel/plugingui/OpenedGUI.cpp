@@ -40,7 +40,7 @@ OpenedGUI::OpenedGUI(const std::string& description, bool openNow)
                              {kBypassParamID, {0.0}}};
     controller.changed = [this](uint32_t id, double normalized) {
         if (ControlUpdateReceiver* record = gui->getControlUpdateReceiver(static_cast<int32_t>(id)))
-            record->updateFromPlugin(static_cast<float>(normalized));
+            record->updateFromNormalized(static_cast<float>(normalized), nullptr);
     };
     if (openNow) {
         EXPECT_TRUE(open());
