@@ -34,6 +34,9 @@ const std::string kFixtures = std::string(VELMORA_GUI_FIXTURES) + "/custom-views
 struct FixtureGUI : OpenedGUI {
     explicit FixtureGUI(const std::string& description) : OpenedGUI(description, false)
     {
+        // NFC as the plug-in has it, at 2 m.
+        parameters.push_back(std::make_unique<PluginParameter>(6, "NFC", "m", ctDouble, 0.0, 4.0, 0.0));
+        controller.parameters[6] = {0.5, 0.0, 4.0};
         for (const auto& entry : std::filesystem::directory_iterator(kFixtures))
             if (entry.path().extension() == ".png")
                 std::filesystem::copy_file(entry.path(), folder.file(entry.path().filename().string()));
@@ -102,15 +105,15 @@ TEST(CustomViewsEditor, EveryCustomViewBuildsAndDrawsAtBothZooms)
             EXPECT_NE(g.handle(name), nullptr) << name;
         EXPECT_NE(dynamic_cast<KnobLinkController*>(g.view<CAnimKnobEx>(2)->getListener()), nullptr);
 
-        // X and Y at 0.5, Mode at its middle entry, Offset just above the middle, Level at 0.
+        // X, Y and NFC at 0.5, "Scale GUI" at "normal" (0.6), Level at 0.
         const struct {
             const char* what;
             CPoint where;
             CColor colour;
         } pixels[] = {
             {"message knob X: the library knob's middle frame", CPoint(30, 30), kKnobFrames[2]},
-            {"switch knob Mode: step 1 of 2", CPoint(80, 30), kKnobFrames[1]},
-            {"plain knob Offset", CPoint(130, 30), kKnobFrames[1]},
+            {"switch knob Scale GUI: step 3 of 5", CPoint(80, 30), kKnobFrames[1]},
+            {"plain knob NFC", CPoint(130, 30), kKnobFrames[1]},
             {"kick button released", CPoint(210, 50), CColor(120, 120, 120)},
             {"LED meter dark", CPoint(20, 170), CColor(90, 0, 0)},
             {"inverted LED meter dark", CPoint(50, 125), CColor(90, 0, 0)},
