@@ -2,6 +2,7 @@
 // without allocating; and, under ThreadSanitizer (the Concurrency tests), a real producer thread
 // beside the UI side draining on its timer.
 #include "AllocationWatch.h"
+#include "CustomKnobView.h"
 #include "CustomViewController.h"
 #include "SPSCQueue.h"
 #include "ToolkitTestSupport.h"
@@ -55,6 +56,30 @@ TEST(SPSCQueue, PushAndPopNeverAllocate)
     }
     EXPECT_EQ(watch.allocations(), 0L);
     EXPECT_EQ(queue.droppedCount(), 400u);
+}
+
+TEST(SPSCQueue, TheViewsProducerSidesNeverAllocate)
+{
+    VSTGUI::testing::OffscreenEditor editor(100, 40);
+    auto* wave = editor.add(new VSTGUI::WaveView(VSTGUI::CRect(0, 0, 100, 40), nullptr, -1));
+    auto* knob = editor.add(new VSTGUI::CustomKnobView(VSTGUI::CRect(0, 0, 40, 40), nullptr, 1, 4, 40, nullptr));
+    CustomViewController waveHandle(wave);
+    CustomViewController knobHandle(knob);
+    KnobViewMessage greeting;
+    greeting.messageCode = KnobViewMessage::kGreetingRequest;
+    greeting.requestText = "Hello There!";
+    KnobViewMessage alpha;
+    alpha.messageCode = KnobViewMessage::kSetAlpha;
+    AllocationWatch watch;
+    for (int i = 0; i < 5000; ++i) // past the queue's capacity: the rest are dropped
+        waveHandle.pushDataValue(i * 0.0001);
+    for (int i = 0; i < 40; ++i)
+        knobHandle.sendMessage(i % 2 ? &alpha : &greeting);
+    watch.stop();
+    EXPECT_EQ(watch.allocations(), 0L);
+    EXPECT_EQ(wave->droppedValues(), 5000u - VSTGUI::WaveView::kQueueCapacity);
+    EXPECT_EQ(knob->droppedMessages(), 40u - VSTGUI::CustomKnobView::kQueueCapacity);
+    EXPECT_EQ(greeting.replyText, "I'm Here!!");
 }
 
 // A value that is torn if its two halves disagree.
