@@ -5,6 +5,8 @@
 #include "DynamicViewMessage.h"
 #include "ToolkitTestSupport.h"
 
+#include "vstgui/controls/COptionMenuPopup.h"
+
 #include <gtest/gtest.h>
 
 namespace VSTGUI {
@@ -70,19 +72,26 @@ TEST(CustomOptionMenu, ChoosingASeparatorJumpsBackToTheLastValidEntry)
     auto* menu = editor.add(new CustomOptionMenu(CRect(0, 0, 80, 20), &listener, 1));
     auto m = menuMessage({"one", "two"}, 4);
     menu->sendMessage(&m);
-    // Through the pop-up list: the last entry, a separator.
+    // A click on the last entry of the pop-up list, a separator.
     editor.click(CPoint(40, 10));
-    ASSERT_TRUE(menu->isPopupOpen());
-    menu->popupClosed(3);
+    auto* popup = dynamic_cast<COptionMenuPopup*>(editor.frame->getModalView());
+    ASSERT_NE(popup, nullptr);
+    editor.click(popup->entryRect(3).getCenter());
+    EXPECT_FALSE(menu->isPopupOpen());
     EXPECT_FLOAT_EQ(menu->getValue(), 1.f);
     EXPECT_EQ(listener.values, (std::vector<float>{1.f}));
-    // A plain entry is told as it is; an index without an entry is not told at all.
+    // The first entry is taken as it is.
     listener.values.clear();
-    menu->setValue(0);
-    menu->valueChanged();
+    editor.click(CPoint(40, 10));
+    popup = dynamic_cast<COptionMenuPopup*>(editor.frame->getModalView());
+    ASSERT_NE(popup, nullptr);
+    editor.click(popup->entryRect(0).getCenter());
+    EXPECT_EQ(listener.values, (std::vector<float>{0.f}));
+    // An index without an entry is not told at all.
+    listener.values.clear();
     menu->setValue(7);
     menu->valueChanged();
-    EXPECT_EQ(listener.values, (std::vector<float>{0.f}));
+    EXPECT_TRUE(listener.values.empty());
 }
 
 TEST(CustomTextLabel, TextMessagesAndAlwaysCentred)
