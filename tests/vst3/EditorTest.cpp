@@ -13,6 +13,8 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using VST3Host::HostPlugFrame;
@@ -79,6 +81,18 @@ protected:
         frame.runFor(ms);
         display.sync();
     }
+    // Whether the parent has no child window left; the toolkit's connection is not ours, so the
+    // server may take a moment to have done what it sent.
+    bool parentIsEmpty(xcb_window_t window)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            display.sync();
+            if (display.children(window).empty())
+                return true;
+            usleep(10000);
+        }
+        return false;
+    }
     // The editor's child window in the parent, or 0.
     xcb_window_t editorWindow()
     {
@@ -100,9 +114,6 @@ protected:
                 ++count;
             }
         }
-        if (std::getenv("DEBUG_ROW"))
-            for (size_t x = 0; x < row.size(); x += 4)
-                fprintf(stderr, "%zu:%06x ", x, row[x]);
         return count ? sum / count / zoom : -1;
     }
     CPoint onScreen(double x, double y) { return CPoint(50 + x, 50 + y); }
@@ -177,9 +188,8 @@ TEST_F(EditorTest, OpensInTheHostsWindowAtTheTemplatesSize)
 
 TEST_F(EditorTest, HostAutomationMovesTheControls)
 {
-    fprintf(stderr, "X before %g\n", plugin->controller()->getParamNormalized(kX));
+    plugin->controller()->setParamNormalized(kX, 0.5);
     ASSERT_EQ(attach(frame), kResultTrue);
-    fprintf(stderr, "X after %g\n", plugin->controller()->getParamNormalized(kX));
     settle();
     EXPECT_NEAR(handleCentre(), handleCentreOf(0.5), 1.5);
     plugin->controller()->setParamNormalized(kX, 0.75);
@@ -243,10 +253,10 @@ TEST_F(EditorTest, EveryScaleResizesTheHostWindow)
         EXPECT_NEAR(area.getWidth(), sizes[index][0], 1) << "index " << index;
         EXPECT_NEAR(area.getHeight(), sizes[index][1], 1) << "index " << index;
     }
-    // At giant the handle is drawn at 150 %.
+    // At giant the handle is drawn at 150 % (X starts at its default, 4 m).
     plugin->controller()->setParamNormalized(kScaleGUI, 1.0);
     settle();
-    EXPECT_NEAR(handleCentre(1.5), handleCentreOf(0.5), 1.5);
+    EXPECT_NEAR(handleCentre(1.5), handleCentreOf(1.0), 1.5);
     view->removed();
 }
 
@@ -256,7 +266,7 @@ TEST_F(EditorTest, AttachedAgainAfterRemovalWorksAsTheFirstTime)
     settle();
     EXPECT_EQ(view->removed(), kResultTrue);
     EXPECT_EQ(frame.eventHandlerCount() + frame.timerCount(), 0u);
-    EXPECT_TRUE(display.children(parent).empty());
+    EXPECT_TRUE(parentIsEmpty(parent));
 
     plugin->controller()->setParamNormalized(kX, 0.25);
     frame.resizes.clear();
@@ -269,6 +279,9 @@ TEST_F(EditorTest, AttachedAgainAfterRemovalWorksAsTheFirstTime)
 
 TEST_F(EditorTest, AHundredOpeningsLeaveNothingBehind)
 {
+    display.sync();
+    const size_t clients = display.clientCount();
+    const auto resources = display.resourceTotals();
     for (int i = 0; i < 100; ++i) {
         if (i % 10 == 0)
             view = nullptr; // now and then a fresh view
@@ -277,9 +290,11 @@ TEST_F(EditorTest, AHundredOpeningsLeaveNothingBehind)
         ASSERT_EQ(view->removed(), kResultTrue) << i;
         ASSERT_EQ(frame.eventHandlerCount() + frame.timerCount(), 0u) << "opening " << i;
     }
-    display.sync();
-    EXPECT_TRUE(display.children(parent).empty());
+    EXPECT_TRUE(parentIsEmpty(parent));
     EXPECT_GE(frame.registrationsMade(), 200u);
+    // Every opening's connection and what it made on the server are gone.
+    EXPECT_EQ(display.clientCount(), clients);
+    EXPECT_EQ(display.resourceTotals(), resources);
 }
 
 TEST_F(EditorTest, TwoInstancesHaveIndependentEditors)

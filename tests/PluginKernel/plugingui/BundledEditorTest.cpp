@@ -72,8 +72,9 @@ TEST(BundledEditor, OpensWithXYNFCAndScaleBound)
     // The controls show the controller's values: X and Y in the middle, NFC at 0.
     for (const auto& [id, normalized] : {std::pair<int32_t, float>{2, 0.5f}, {3, 0.5f}, {6, 0.f}})
         for (CControl* control : g.gui.getControlUpdateReceiver(id)->getControls())
-            if (dynamic_cast<CSlider*>(control))
+            if (dynamic_cast<CSlider*>(control)) {
                 EXPECT_FLOAT_EQ(control->getValueNormalized(), normalized) << id;
+            }
     auto* menu = dynamic_cast<COptionMenu*>(g.gui.getControlUpdateReceiver(kScaleGUITag)->getControls()[0]);
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->getNbEntries(), 6);
