@@ -91,7 +91,7 @@ CView* PluginGUI::createView(const UIAttributes& attributes, const IUIDescriptio
     };
 
     if (node.has({"size", "origin"})) {
-        if (CView* view = createUserCustomView(name, node.rect(), hasTag ? listener : this, tag))
+        if (CView* view = createUserCustomView(name, node.rect(), listener, tag))
             return registered(view, name);
     }
 
