@@ -97,6 +97,8 @@ else
 fi
 
 if [ "${VELMORA_SKIP_SANITIZE:-0}" != 1 ]; then
+    # Process-wide caches of libraries that are not ours (see the file) are no leaks.
+    export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
     mkdir -p build-sanitize
     # The benchmarks measure the Release build only.
     run_configuration build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
