@@ -59,6 +59,8 @@ public:
 
     // Forwarders made at attach, for tests.
     std::size_t forwarderCount() const { return updateHandlers.size(); }
+    // Kept for the editor's own use; the view itself does not call the host through it.
+    PluginHostConnector* getHostConnector() const { return hostConnector; }
 
 private:
     using UpdateHandler = VST3UpdateHandler<VSTGUI::ControlUpdateReceiver>;

@@ -473,7 +473,6 @@ TEST(UIDescription, BitmapsComeFromTheDescriptionsOwnFolderOnly)
     ASSERT_TRUE(blueDescription->isParsed());
     EXPECT_EQ(blueDescription->getBitmap("knob")->getWidth(), 4);
     EXPECT_EQ(redDescription->getBitmap("knob")->getWidth(), 2) << "after the other was parsed";
-    // "around" climbs above the folder by its name, even though it comes back into it.
     const std::map<std::string, CCoord> redWidths = {{"knob", 2}, {"deep", 3},   {"alias", 2}, {"up", 0},
                                                      {"absolute", 0}, {"escape", 0}, {"around", 0}};
     for (const auto& [name, width] : redWidths)

@@ -54,7 +54,6 @@ protected:
         ASSERT_TRUE(display.isOpen());
         HostedInstance::SetUp();
         parent = display.createParent(50, 50, 700, 400, 0xff00ff);
-        frame.onResize = [this](const ViewRect&) {};
     }
     void TearDown() override
     {
@@ -183,6 +182,17 @@ TEST_F(EditorTest, OpensInTheHostsWindowAtTheTemplatesSize)
     EXPECT_EQ(view->checkSizeConstraint(&proposal), kResultFalse);
     EXPECT_EQ(proposal, ViewRect(10, 10, 400, 200));
     EXPECT_EQ(view->canResize(), kResultFalse);
+
+    // A size the host imposes resizes the window; nothing is scaled.
+    ViewRect imposed(0, 0, 500, 250);
+    EXPECT_EQ(view->onSize(&imposed), kResultTrue);
+    EXPECT_EQ(view->onSize(nullptr), kResultTrue);
+    settle();
+    EXPECT_EQ(view->getSize(&size), kResultTrue);
+    EXPECT_EQ(size, imposed);
+    EXPECT_EQ(display.rootRect(editorWindow()).getWidth(), 500);
+    EXPECT_NEAR(handleCentre(), handleCentreOf(1.0), 1.5); // X at its default, drawn at 100 %
+    EXPECT_EQ(frame.resizes.size(), 1u);
     EXPECT_EQ(view->removed(), kResultTrue);
 }
 
@@ -295,6 +305,32 @@ TEST_F(EditorTest, AHundredOpeningsLeaveNothingBehind)
     // Every opening's connection and what it made on the server are gone.
     EXPECT_EQ(display.clientCount(), clients);
     EXPECT_EQ(display.resourceTotals(), resources);
+}
+
+// The module ends the toolkit at its last unload and starts it afresh at the next load; the
+// module really goes (nothing of the toolkit keeps it in the process).
+TEST_F(EditorTest, TheModuleLoadedAgainOpensItsEditorAgain)
+{
+    ASSERT_EQ(attach(frame), kResultTrue);
+    settle();
+    view->removed();
+    view = nullptr;
+    const std::string path = module->path();
+    plugin.reset();
+    module.reset();
+    EXPECT_FALSE(VST3Host::PluginModule::isLoaded(path));
+
+    std::string error;
+    module = VST3Host::PluginModule::load(velmoraBundlePath(), error);
+    ASSERT_TRUE(module) << error;
+    plugin = makeInstance();
+    ASSERT_TRUE(plugin);
+    frame.resizes.clear();
+    ASSERT_EQ(attach(frame), kResultTrue);
+    settle();
+    EXPECT_EQ(frame.resizes.size(), 1u);
+    EXPECT_NEAR(handleCentre(), handleCentreOf(1.0), 1.5);
+    view->removed();
 }
 
 TEST_F(EditorTest, TwoInstancesHaveIndependentEditors)

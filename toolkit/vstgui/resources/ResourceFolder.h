@@ -33,15 +33,11 @@ const std::string& getResourceFolder();
 std::string resolveResourcePath(const std::string& name);
 
 // The real path (symbolic links resolved) of the existing file `name` inside `folder`, or "" when
-// the name is empty or absolute, leads out of the folder, or names no file there.
+// the name is empty or absolute, climbs above the folder with "..", leads out of it through a
+// link, or names no file there.
 std::string resolveInFolder(const std::string& folder, const std::string& name);
 
 // The folder part of a file path ("" for a bare file name).
 std::string folderOfPath(const std::string& path);
-
-// The file that `relative` names inside `folder` ("" for the working directory), or "" when the
-// name does not stay inside it: an absolute name, a ".." that climbs above the folder, or a
-// symbolic link on the way that leads out of it. A file that does not exist gives "" as well.
-std::string fileInsideFolder(const std::string& folder, const std::string& relative);
 
 } // namespace VSTGUI

@@ -5,9 +5,8 @@
 // (an unknown class builds nothing, children included); then the class's standard attributes,
 // the control tag last; then the controller's verifyView; then, for a container, a sub-controller
 // if the node names one (it serves the children and is owned by the container), and the children.
-// Reference counted; owns all its resources. Bitmaps load on first use from the file's folder or
-// below it and never from outside it (a path that leads out of it gives an empty bitmap, as a
-// missing file does); while a template is built, that folder is also the resource folder (see
+// Reference counted; owns all its resources. Bitmaps load on first use from the file's folder and
+// never from outside it; while a template is built, that folder is also the resource folder (see
 // ResourceFolder.h) for bitmaps a controller names by file.
 // parse() never throws or crashes on bad input. UI thread only.
 #pragma once
