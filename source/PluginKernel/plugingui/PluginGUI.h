@@ -3,7 +3,8 @@
 // for meters and connector ticks, and scales the editor to one of six sizes ("Scale GUI").
 // PluginGUI.cpp holds its life cycle, frame, timer and scaling; PluginGUIBinding.cpp the binding
 // of controls to parameters and the value flow both ways (every control whose tag is a parameter
-// ID has a ControlUpdateReceiver); PluginGUIPresetWriter.cpp the preset code writer.
+// ID has a ControlUpdateReceiver); PluginGUIPresetWriter.cpp the preset code writer;
+// PluginGUIViewFactory.cpp the view factory of the framework's custom views.
 //
 // The user's gestures reach the host as VST3 asks: a drag, a pad gesture or a held button is
 // bracketed by begin and end edit of its parameters (from the control's own begin and end edit),
@@ -110,6 +111,12 @@ public:
     void controlEndEdit(CControl* control) override;
     void controlTagWillChange(CControl* control) override;
     void controlTagDidChange(CControl* control) override;
+
+    // --- view factory (PluginGUIViewFactory.cpp): the framework's custom views by their custom
+    // view names, or none (the description then builds the node's standard class) ---
+    CView* createView(const UIAttributes& attributes, const IUIDescription* description) override;
+    CView* createUserCustomView(std::string viewName, CRect rect, IControlListener* listener, int32_t tag);
+    IController* createSubController(const char* name, const IUIDescription* description) override;
 
     // --- VSTGUIEditorInterface: 0 circular, 1 relative circular, anything else linear ---
     int32_t getKnobMode() const override;
