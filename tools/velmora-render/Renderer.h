@@ -8,7 +8,8 @@
 // does not stop the render (a truncated input, samples that are not finite, a bypassed state,
 // clipping) goes to the warning hook. Memory is fixed by the block and chunk sizes, never by
 // the length of the files.
-// Runs on the calling thread; the interrupt flag may be set by a signal handler.
+// Runs on the calling thread, but for the file's writes; the interrupt flag may be set by a signal
+// handler.
 #pragma once
 
 #include "BlockEncoder.h"
@@ -31,7 +32,8 @@ constexpr int kSettlingFrames = 12288;
 // Sources are read and the mix is written in chunks of at least this many frames.
 constexpr int kChunkFrames = 8192;
 
-// Chunks queued for writing at most: the render runs up to two chunks ahead of the file.
+// Chunk buffers between the render and the file: one being written, the others queued or being
+// filled.
 constexpr int kWriteBuffers = 3;
 
 struct RenderTimings {
