@@ -9,7 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <string>
 
 namespace VSTGUI::testing {
 namespace {
@@ -22,10 +22,11 @@ TEST(BundledEditor, EveryBitmapItNamesIsThere)
     ASSERT_TRUE(description->parse()) << description->getParseError();
     EXPECT_THAT(description->getTemplateNames(), ::testing::Contains("Editor"));
     const std::string text = readFile(kDescription);
-    const std::regex bitmap(R"re(<bitmap\s+name="([^"]+)")re");
+    const std::string opening = "<bitmap name=\"";
     int count = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), bitmap); it != std::sregex_iterator(); ++it) {
-        const std::string name = (*it)[1];
+    for (size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1)) {
+        const size_t start = at + opening.size();
+        const std::string name = text.substr(start, text.find('"', start) - start);
         const CBitmap* image = description->getBitmap(name);
         ASSERT_NE(image, nullptr) << name;
         EXPECT_GT(image->getWidth(), 0) << name;
