@@ -1,5 +1,7 @@
 #include "TruePeakMeter.h"
 
+#include "KaiserWindow.h"
+
 #include "WidestVectors.h"
 
 #include <algorithm>
@@ -11,21 +13,8 @@ namespace VelmoraRender {
 namespace {
 
 constexpr int kStretch = 256;  // frames interpolated at a time
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kKaiserBeta = 6.0;
 
-double besselI0(double x)
-{
-    double sum = 1.0;
-    double term = 1.0;
-    for (int k = 1; k < 64; ++k) {
-        term *= (x / (2.0 * k)) * (x / (2.0 * k));
-        sum += term;
-        if (term < sum * 1e-17)
-            break;
-    }
-    return sum;
-}
 
 // The largest of `peak` and the interpolated points of phases 1 .. factor - 1 of the m outputs
 // whose newest samples are line[taps - 1 ..]: tap k of phase p (coefficients[p * taps + k])
@@ -64,8 +53,8 @@ TruePeakMeter::TruePeakMeter(int channels, int sampleRate, int maxFrames)
         for (int k = 0; k < kTaps; ++k) {
             const double t = (k - kTaps / 2) + static_cast<double>(p) / factor_;
             const double u = t / halfWidth;
-            const double window = besselI0(kKaiserBeta * std::sqrt(std::max(0.0, 1.0 - std::min(1.0, u * u)))) / besselI0(kKaiserBeta);
-            const double sinc = t == 0.0 ? 1.0 : std::sin(kPi * t) / (kPi * t);
+            const double window = KaiserWindow::at(u, kKaiserBeta);
+            const double sinc = KaiserWindow::sinc(t);
             coefficients_[static_cast<std::size_t>(p) * kTaps + k] = static_cast<float>(sinc * window);
         }
 }

@@ -1,6 +1,7 @@
 #include "DiffuseFieldEqualiser.h"
 
 #include "FftwPlanning.h"
+#include "KaiserWindow.h"
 
 #include <fftw3.h>
 
@@ -16,17 +17,6 @@ namespace {
 constexpr double kLargestCorrection = 3.981071705534972;  // 12 dB from the median, as an amplitude
 constexpr double kKaiserBeta = 6.0;
 
-double besselI0(double x)
-{
-    double sum = 1.0, term = 1.0;
-    for (int k = 1; k < 64; ++k) {
-        term *= (x / (2.0 * k)) * (x / (2.0 * k));
-        sum += term;
-        if (term < sum * 1e-17)
-            break;
-    }
-    return sum;
-}
 
 // Real transforms of one size, planned once.
 class Transform {
@@ -148,7 +138,7 @@ std::vector<float> diffuseFieldEqualiser(const HeadphoneFilters& filters, double
     const int half = kEqualiserTaps / 2;
     for (int n = -half; n <= half; ++n) {
         const double u = static_cast<double>(n) / (half + 1);
-        const double window = besselI0(kKaiserBeta * std::sqrt(1.0 - u * u)) / besselI0(kKaiserBeta);
+        const double window = KaiserWindow::at(u, kKaiserBeta);
         taps[static_cast<std::size_t>(n + half)] = static_cast<float>(impulse[(n + size) % size] * window);
     }
     return taps;

@@ -1,5 +1,7 @@
 #include "HrirResampler.h"
 
+#include "KaiserWindow.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,7 +9,6 @@ namespace VelmoraRender {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // Kaiser window of shape beta: about 80 dB of stop-band attenuation and, over the kernel's
 // width, a transition band of 1.7 kHz at 44.1 kHz.
@@ -16,18 +17,6 @@ constexpr double kKaiserBeta = 8.0;
 // band reaches 19.9 kHz and the stop band begins at 21.6 kHz, below Nyquist: nothing aliases.
 constexpr double kPassBand = 0.94;
 
-double besselI0(double x)
-{
-    double sum = 1.0;
-    double term = 1.0;
-    for (int k = 1; k < 64; ++k) {
-        term *= (x / (2.0 * k)) * (x / (2.0 * k));
-        sum += term;
-        if (term < sum * 1e-17)
-            break;
-    }
-    return sum;
-}
 
 }  // namespace
 
@@ -47,7 +36,6 @@ void HrirResampler::prepare(std::size_t length, double delay)
     const double scale = std::min(1.0, ratio);
     const double cutoff = 0.5 * scale * kPassBand;
     const double halfWidth = kResamplerHalfWidth / scale;
-    const double windowNorm = besselI0(kKaiserBeta);
     width_ = static_cast<std::size_t>(2.0 * halfWidth) + 2;
     first_.assign(outputs, 0);
     weights_.assign(outputs * width_, 0.0);
@@ -59,9 +47,9 @@ void HrirResampler::prepare(std::size_t length, double delay)
             const double u = offset / halfWidth;
             if (u <= -1.0 || u >= 1.0)
                 continue;
-            const double window = besselI0(kKaiserBeta * std::sqrt(1.0 - u * u)) / windowNorm;
+            const double window = KaiserWindow::at(u, kKaiserBeta);
             const double x = 2.0 * cutoff * offset;
-            const double sinc = x == 0.0 ? 1.0 : std::sin(kPi * x) / (kPi * x);
+            const double sinc = KaiserWindow::sinc(x);
             // Divided by the ratio: the response keeps its gain, not its sample values.
             weights_[n * width_ + j] = 2.0 * cutoff * sinc * window / ratio;
         }
