@@ -8,21 +8,17 @@
 #include "PluginGUI.h"
 #include "ReservedIDs.h"
 
+#include "DescriptionScratch.h"
 #include "vstgui/vstgui.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 using namespace VSTGUI;
 
 namespace {
 
-std::string descriptionPath;
 
 PluginGUI::ParameterList parameters()
 {
@@ -40,34 +36,16 @@ PluginGUI::ParameterList parameters()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    namespace fs = std::filesystem;
-    char folderTemplate[] = "/tmp/velmora-customviews-fuzz-XXXXXX";
-    if (!mkdtemp(folderTemplate)) {
-        std::perror("custom views fuzzer: no scratch folder");
-        std::exit(1);
-    }
-    const fs::path folder = folderTemplate;
-    for (const auto& entry : fs::directory_iterator(VELMORA_CUSTOM_VIEWS_FIXTURES))
-        if (entry.path().extension() == ".png")
-            fs::copy_file(entry.path(), folder / entry.path().filename());
-    descriptionPath = (folder / "PluginGUI.uidesc").string();
-    VSTGUI::init(nullptr);
-    std::atexit([] {
-        VSTGUI::exit();
-        std::filesystem::remove_all(std::filesystem::path(descriptionPath).parent_path());
-    });
+    VelmoraFuzz::DescriptionScratch::open("customviews", VELMORA_CUSTOM_VIEWS_FIXTURES, "PluginGUI.uidesc");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    {
-        std::ofstream file(descriptionPath, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    VelmoraFuzz::DescriptionScratch::write(data, size);
     const PluginGUI::ParameterList list = parameters();
     GUIPluginConnector connector(nullptr, nullptr);
-    auto gui = SharedPointer<PluginGUI>::adopt(new PluginGUI(descriptionPath.c_str()));
+    auto gui = SharedPointer<PluginGUI>::adopt(new PluginGUI(VelmoraFuzz::DescriptionScratch::path().c_str()));
     // The editor's size comes from the file; a frame larger than this would only take longer.
     if (gui->open("Editor", nullptr, &list, kDefaultNative, &connector) && gui->getGUIWidth() <= 800 &&
         gui->getGUIHeight() <= 800) {

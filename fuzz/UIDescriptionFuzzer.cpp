@@ -3,15 +3,12 @@
 // dragged across and drawn again. The file lies in a folder of its own beside copies of the
 // toolkit's test bitmaps, so that descriptions can name real images. Nothing may crash, leak or
 // keep drawing busy, whatever the file says.
+#include "DescriptionScratch.h"
 #include "vstgui/vstgui.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 using namespace VSTGUI;
@@ -21,7 +18,6 @@ namespace {
 constexpr size_t kMaxTemplates = 8;
 constexpr CCoord kMaxFrameSide = 160;  // pixels: enough to show every kind of view, quick to draw
 
-std::string descriptionPath;
 
 // The largest frame of the fuzzer's size that shows the view's top left.
 CRect frameFor(const CView* view)
@@ -54,33 +50,14 @@ void drawAndTouch(CView* view)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    namespace fs = std::filesystem;
-    char folderTemplate[] = "/tmp/velmora-uidesc-fuzz-XXXXXX";
-    if (!mkdtemp(folderTemplate)) {
-        std::perror("uidesc fuzzer: no scratch folder");
-        std::exit(1);
-    }
-    const fs::path folder = folderTemplate;
-    for (const auto& entry : fs::directory_iterator(VELMORA_TOOLKIT_FIXTURES))
-        if (entry.path().extension() == ".png")
-            fs::copy_file(entry.path(), folder / entry.path().filename());
-    descriptionPath = (folder / "fuzz.uidesc").string();
-    VSTGUI::init(nullptr);
-    // At the end the toolkit lets go of what it keeps for the process (fonts among it).
-    std::atexit([] {
-        VSTGUI::exit();
-        std::filesystem::remove_all(std::filesystem::path(descriptionPath).parent_path());
-    });
+    VelmoraFuzz::DescriptionScratch::open("uidesc", VELMORA_TOOLKIT_FIXTURES, "fuzz.uidesc");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    {
-        std::ofstream file(descriptionPath, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-    auto description = makeOwned<UIDescription>(CResourceDescription(descriptionPath));
+    VelmoraFuzz::DescriptionScratch::write(data, size);
+    auto description = makeOwned<UIDescription>(CResourceDescription(VelmoraFuzz::DescriptionScratch::path()));
     if (!description->parse())
         return 0;
     std::vector<std::string> names = description->getTemplateNames();
