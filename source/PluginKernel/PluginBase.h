@@ -58,6 +58,8 @@ public:
     PluginParameter* getPluginParameterByID(int32_t controlID) const;
     int32_t getPluginParameterCount() const { return static_cast<int32_t>(parameters.size()); }
     PluginParameter* getNextParameterOfType(int32_t& startIndex, controlVariableType controlType) const;
+    // The meters (kind ctMeter) in registration order, as of the last initPluginParameterArray.
+    const std::vector<PluginParameter*>& getMeterParameters() const { return meterParameters; }
     void setParamAuxAttribute(int32_t controlID, const AuxParameterAttribute& auxAttribute);
 
     // --- values by ID (controller thread allowed) ---
@@ -196,7 +198,12 @@ protected:
     void runParameterSmoothing(uint32_t frames);
     static void deliverMidiEvents(IMidiEventQueue* queue, uint32_t frames);
     bool usesFrameAccurateUpdates() const { return sampleAccurateAutomation && !sampleAccurateParameters.empty(); }
-    void advanceHostInfo(HostInfo& hostInfo, uint32_t frames) const;
+    // The host time after `frames` frames (the frame loop adds one sample period per frame).
+    void advanceHostInfo(HostInfo& hostInfo, uint32_t frames) const
+    {
+        hostInfo.absoluteFrameIndex += frames;
+        hostInfo.absoluteTime += frames * (1.0 / sampleRate);
+    }
 
 private:
     void reportSmoothingStep(PluginParameter& parameter);

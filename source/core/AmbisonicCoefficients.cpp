@@ -13,12 +13,13 @@ constexpr double kSqrt3Over8 = 0.6123724356957945;
 
 void compute(double sourceX, double sourceY, double (&c)[kCount])
 {
-    const double theta = std::atan2(sourceY, sourceX);
     const double r = std::sqrt(sourceX * sourceX + sourceY * sourceY);
 
     double x = sourceX * 0.25;
     double y = sourceY * 0.25;
     if (r > kRadius) {  // exactly 4 m, and a NaN radius, stay as they are
+        // The azimuth is needed only here, so only here is it computed.
+        const double theta = std::atan2(sourceY, sourceX);
         x = std::cos(theta);
         y = std::sin(theta);
     }

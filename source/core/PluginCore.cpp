@@ -103,31 +103,57 @@ template <uint32_t N, uint32_t Lanes>
     // The step writes all N outputs and reads input channel 0 only.
     return processAudioBuffersWith<N, 1>(
         processInfo, [this](ProcessFrameInfo& frame) __attribute__((always_inline)) { encodeFrame<N, Lanes, true>(frame); },
-        [this](ProcessBufferInfo& block, HostInfo& hostInfo) { return renderSilentBlock<N>(block, hostInfo); });
+        [this](ProcessBufferInfo& block, HostInfo& hostInfo) __attribute__((always_inline)) {
+            return renderBlock<N, Lanes>(block, hostInfo);
+        });
 }
 
-template <uint32_t N>
-bool PluginCore::renderSilentBlock(ProcessBufferInfo& processInfo, HostInfo& hostInfo)
+// The whole block at once (BlockEncoder), when nothing within the block can move the gains: X
+// and Y reach the gains only at the block start, unless sample-accurate automation or a
+// smoothed position changes them frame by frame; the frame engine takes such blocks. What the
+// frame step does besides encoding (MIDI delivery, smoothing of NFC) changes no gain, so it
+// runs for the block before the audio.
+template <uint32_t N, uint32_t Lanes>
+[[gnu::always_inline]] inline bool PluginCore::renderBlock(ProcessBufferInfo& processInfo, HostInfo& hostInfo)
 {
-    // Silence in and every gain settled: silence out, whatever the gains are. The frame loop
-    // would only have multiplied zeros; the block's MIDI and parameter smoothing still happen.
-    const bool silentInput = processInfo.numInputChannels == 0 || !processInfo.inputs || !processInfo.inputs[0] ||
-                             (processInfo.inputSilenceFlags & 1) != 0;
-    if (!silentInput || usesFrameAccurateUpdates() || !coefficientSmoothers.settled<N>(encoderCoefficients))
+    if (usesFrameAccurateUpdates() || smoothesThePosition())
         return false;
-    deliverMidiEvents(processInfo.midiEventQueue, processInfo.numFrames);
-    runParameterSmoothing(processInfo.numFrames);
-    const uint32_t outputs = processInfo.outputs ? std::min(processInfo.numOutputChannels, kMaxChannelsPerBus) : 0;
-    uint64_t flags = 0;
-    for (uint32_t c = 0; c < outputs; ++c) {
+    const uint32_t frames = processInfo.numFrames;
+    deliverMidiEvents(processInfo.midiEventQueue, frames);
+    runParameterSmoothing(frames);
+
+    // Input channel 0 only; a missing channel or one the host flags silent is silence.
+    const float* input = processInfo.numInputChannels > 0 && processInfo.inputs && processInfo.inputs[0] &&
+                                 (processInfo.inputSilenceFlags & 1) == 0
+                             ? processInfo.inputs[0]
+                             : nullptr;
+    const uint32_t outputCount =
+        processInfo.outputs ? std::min(processInfo.numOutputChannels, kMaxChannelsPerBus) : 0;
+    uint64_t silent = 0;
+    if constexpr (N != 0) {
+        float* outputs[N];
+        for (uint32_t c = 0; c < N; ++c)
+            outputs[c] = c < outputCount ? processInfo.outputs[c] : nullptr;
+        silent = BlockEncoder::encode<N, Lanes>(coefficientSmoothers, encoderCoefficients, input, outputs, frames,
+                                                blockWorkspace);
+    }
+    // Channels beyond the format's carry silence, as the frame step leaves them.
+    for (uint32_t c = N; c < outputCount; ++c) {
         if (float* channel = processInfo.outputs[c]) {
-            std::memset(channel, 0, processInfo.numFrames * sizeof(float));
-            flags |= SilenceFlags::bit(c);
+            std::memset(channel, 0, frames * sizeof(float));
+            silent |= SilenceFlags::bit(c);
         }
     }
-    processInfo.outputSilenceFlags = flags;
-    advanceHostInfo(hostInfo, processInfo.numFrames);
+    processInfo.outputSilenceFlags = silent & (outputCount >= 64 ? ~uint64_t{0} : (uint64_t{1} << outputCount) - 1);
+    advanceHostInfo(hostInfo, frames);
     return true;
+}
+
+bool PluginCore::smoothesThePosition() const
+{
+    return std::any_of(smoothedParameters.begin(), smoothedParameters.end(), [](const PluginParameter* p) {
+        return p->controlID == ControlID::kX || p->controlID == ControlID::kY;
+    });
 }
 
 template <uint32_t Lanes>
@@ -201,6 +227,12 @@ bool PluginCore::postUpdatePluginParameter(int32_t controlID, double, ParameterU
     if (controlID != ControlID::kX && controlID != ControlID::kY)
         return false;
     // The bound variables, not the value argument: a new position counts once it was synchronised.
+    // The same position gives the same gains (once for X and again for Y in every block start).
+    if (std::memcmp(&sourceX, &coefficientsX, sizeof sourceX) == 0 &&
+        std::memcmp(&sourceY, &coefficientsY, sizeof sourceY) == 0)
+        return true;
+    coefficientsX = sourceX;
+    coefficientsY = sourceY;
     double coefficients[AmbisonicCoefficients::kCount];
     AmbisonicCoefficients::compute(sourceX, sourceY, coefficients);
     // A position without finite gains (a coordinate that is not a number) leaves the gains as

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "AmbisonicCoefficients.h"
+#include "BlockEncoder.h"
 #include "DeZipperBank.h"
 #include "PluginBase.h"
 #include "PluginIdentity.h"
@@ -79,6 +80,10 @@ protected:
             return false;
         } else {
             coefficientSmoothers.smoothAndScale<N, Lanes>(encoderCoefficients, frame.inputFrame[0], frame.outputFrame);
+            // The channels without a gain on the horizontal plane are exact zeros.
+            for (uint32_t c = 0; c < N; ++c)
+                if (BlockEncoder::kZeroChannels >> c & 1)
+                    frame.outputFrame[c] = 0.0f;
             return true;
         }
     }
@@ -86,8 +91,9 @@ protected:
     // The block engine, specialised per output format and instruction set.
     template <uint32_t N, uint32_t Lanes>
     bool encodeBlock(ProcessBufferInfo& processInfo);
-    template <uint32_t N>
-    bool renderSilentBlock(ProcessBufferInfo& processInfo, HostInfo& hostInfo);
+    template <uint32_t N, uint32_t Lanes>
+    bool renderBlock(ProcessBufferInfo& processInfo, HostInfo& hostInfo);
+    bool smoothesThePosition() const;
     template <uint32_t Lanes>
     bool encodeBlockForFormat(ProcessBufferInfo& processInfo);
     using EncodeBlock = bool (*)(PluginCore&, ProcessBufferInfo&);
@@ -102,5 +108,9 @@ protected:
     double nfcDistance = 0.0;
     alignas(32) double encoderCoefficients[AmbisonicCoefficients::kCount] = {};
     DeZipperBank coefficientSmoothers;
+    BlockEncoder::Workspace blockWorkspace;
+    // The position the gains were last computed for (NaN: none yet).
+    double coefficientsX = __builtin_nan("");
+    double coefficientsY = __builtin_nan("");
     const EncodeBlock encodeBlockWithBestInstructions;
 };

@@ -1,4 +1,5 @@
 #include "EncoderHarness.h"
+#include "FrameByFrameEncoder.h"
 
 #include "DeZipper.h"
 
@@ -9,22 +10,6 @@
 #include <random>
 
 namespace {
-
-// The encoder as defined frame by frame: sixteen scalar smoothers and the coefficients of the
-// position synchronised at each block start.
-class ReferenceEncoder {
-public:
-    void startBlock(double x, double y) { AmbisonicCoefficients::compute(x, y, coefficients); }
-
-    void frame(float input, uint32_t channels, float* out)
-    {
-        for (uint32_t i = 0; i < channels; ++i)
-            out[i] = static_cast<float>(smoothers[i].smooth(coefficients[i]) * static_cast<double>(input));
-    }
-
-    DeZipper smoothers[16];
-    double coefficients[16] = {};
-};
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -189,7 +174,7 @@ TEST(PluginCore, MatchesTheFrameByFrameDefinitionBitForBit)
                 h.inputPointers[0] = h.outputPointers[0];  // the host's in-place processing
             float* input = h.inputPointers[0];
             h.reset();
-            ReferenceEncoder reference;
+            FrameByFrameEncoder reference(channels);
             double x = 4.0, y = 0.0;
             for (int block = 0; block < 12; ++block) {
                 if (block % 3 == 1) {
@@ -206,7 +191,7 @@ TEST(PluginCore, MatchesTheFrameByFrameDefinitionBitForBit)
                 reference.startBlock(static_cast<float>(x), static_cast<float>(y));
                 for (uint32_t i = 0; i < 203; ++i) {
                     float expected[16];
-                    reference.frame(in[i], channels, expected);
+                    reference.frame(in[i], expected);
                     for (uint32_t ch = 0; ch < channels; ++ch)
                         ASSERT_TRUE(sameBits(h.outputs[ch][i], expected[ch]))
                             << "format " << format << (inPlace ? " in place" : "") << ", block " << block
