@@ -191,6 +191,32 @@ template <uint32_t Lanes>
         output[i] = static_cast<float>(input[i] * gain);
 }
 
+// samples[i] = input[i], widened to double.
+template <uint32_t Lanes>
+[[gnu::always_inline]] inline void widen(const float* input, double* samples, uint32_t frames)
+{
+    using Doubles = typename Vectors<Lanes>::Doubles;
+    using Floats = typename Vectors<Lanes>::Floats;
+    uint32_t i = 0;
+    for (; i + Lanes <= frames; i += Lanes) {
+        Floats in;
+        std::memcpy(&in, input + i, sizeof in);
+        const Doubles wide = __builtin_convertvector(in, Doubles);
+        std::memcpy(samples + i, &wide, sizeof wide);
+    }
+    for (; i < frames; ++i)
+        samples[i] = input[i];
+}
+
+// Zeros into `frames` samples (a call of memset only where it pays).
+inline void clear(float* samples, uint32_t frames)
+{
+    if (frames < 16)
+        std::fill_n(samples, frames, 0.0f);
+    else
+        std::memset(samples, 0, frames * sizeof(float));
+}
+
 // The largest magnitude among the samples, as its bits (NaN above infinity above the rest).
 inline uint32_t largestMagnitudeBits(const float* samples, uint32_t frames)
 {
@@ -206,8 +232,18 @@ inline uint32_t largestMagnitudeBits(const float* samples, uint32_t frames)
 
 }  // namespace Detail
 
-// What encode packs the moving smoothers into.
-using Workspace = Detail::Packed;
+// What encode keeps between blocks: the packed moving smoothers, and the settled channels with
+// their step results. Once a block finds every smoother settled, the next blocks skip sorting
+// the channels until the caller says that the smoothers or their targets changed (forget).
+struct Workspace {
+    void forget() { allSettledFor = 0; }
+
+    Detail::Packed moving;
+    uint32_t settledChannel[DeZipperBank::kSize] = {};
+    double settledGain[DeZipperBank::kSize] = {};
+    uint32_t settledCount = 0;
+    uint32_t allSettledFor = 0;  // the channel count of that block; 0: sort again
+};
 
 // Encodes one block: the first N smoothers of `bank` (4, 9 or 16) step `frames` times towards
 // `targets`, and output channel c (null: not written, the smoother still steps) receives the
@@ -223,27 +259,31 @@ template <uint32_t N, uint32_t Lanes>
     double* state = bank.states();
 
     // Sort the channels: zero, settled (with their constant step result) or moving.
-    Packed& packed = workspace;
-    packed.count = 0;
-    uint32_t settledChannel[DeZipperBank::kSize];
-    double settledGain[DeZipperBank::kSize];
-    uint32_t settledCount = 0;
-    for (uint32_t c = 0; c < N; ++c) {
-        if (kZeroChannels >> c & 1)
-            continue;
-        const double y = state[c] * DeZipper::kPole + targets[c] * DeZipper::kGain;
-        if (y + DeZipper::kDenormalGuard == state[c]) {
-            settledChannel[settledCount] = c;
-            settledGain[settledCount++] = y;
-        } else {
-            const uint32_t lane = packed.count++;
-            packed.channel[lane] = c;
-            packed.state[lane] = state[c];
-            packed.scaledTarget[lane] = targets[c] * DeZipper::kGain;
-            packed.output[lane] = outputs[c];
+    Packed& packed = workspace.moving;
+    uint32_t* const settledChannel = workspace.settledChannel;
+    double* const settledGain = workspace.settledGain;
+    if (workspace.allSettledFor != N) {
+        packed.count = 0;
+        workspace.settledCount = 0;
+        for (uint32_t c = 0; c < N; ++c) {
+            if (kZeroChannels >> c & 1)
+                continue;
+            const double y = state[c] * DeZipper::kPole + targets[c] * DeZipper::kGain;
+            if (y + DeZipper::kDenormalGuard == state[c]) {
+                settledChannel[workspace.settledCount] = c;
+                settledGain[workspace.settledCount++] = y;
+            } else {
+                const uint32_t lane = packed.count++;
+                packed.channel[lane] = c;
+                packed.state[lane] = state[c];
+                packed.scaledTarget[lane] = targets[c] * DeZipper::kGain;
+                packed.output[lane] = outputs[c];
+            }
         }
+        packed.padToFour();
+        workspace.allSettledFor = packed.count == 0 ? N : 0;
     }
-    packed.padToFour();
+    const uint32_t settledCount = workspace.settledCount;
 
     uint64_t silent = 0;
     uint32_t largest = 0;
@@ -251,7 +291,7 @@ template <uint32_t N, uint32_t Lanes>
         Detail::runRecurrences<Lanes>(packed, nullptr, 0, frames);
         for (uint32_t c = 0; c < N; ++c)
             if (outputs[c])
-                std::memset(outputs[c], 0, frames * sizeof(float));
+                clear(outputs[c], frames);
         silent = (uint64_t{1} << N) - 1;
     } else {
         // Chunk by chunk, the input is read (into doubles) before any output of the chunk is
@@ -259,8 +299,7 @@ template <uint32_t N, uint32_t Lanes>
         alignas(32) double samples[kChunkFrames];
         for (uint32_t first = 0; first < frames; first += kChunkFrames) {
             const uint32_t count = std::min(kChunkFrames, frames - first);
-            for (uint32_t i = 0; i < count; ++i)
-                samples[i] = input[first + i];
+            widen<Lanes>(input + first, samples, count);
             largest = std::max(largest, largestMagnitudeBits(input + first, count));
             Detail::runRecurrences<Lanes>(packed, samples, first, count);
             for (uint32_t s = 0; s < settledCount; ++s)
@@ -271,7 +310,7 @@ template <uint32_t N, uint32_t Lanes>
         for (uint32_t c = 0; c < N; ++c) {
             if (kZeroChannels >> c & 1) {
                 if (outputs[c])
-                    std::memset(outputs[c], 0, frames * sizeof(float));
+                    clear(outputs[c], frames);
                 silent |= uint64_t{1} << c;
             }
         }

@@ -116,8 +116,10 @@ template <uint32_t N, uint32_t Lanes>
 template <uint32_t N, uint32_t Lanes>
 [[gnu::always_inline]] inline bool PluginCore::renderBlock(ProcessBufferInfo& processInfo, HostInfo& hostInfo)
 {
-    if (usesFrameAccurateUpdates() || smoothesThePosition())
+    if (usesFrameAccurateUpdates() || smoothesThePosition()) {
+        blockWorkspace.forget();  // the frame steps move the smoothers
         return false;
+    }
     const uint32_t frames = processInfo.numFrames;
     deliverMidiEvents(processInfo.midiEventQueue, frames);
     runParameterSmoothing(frames);
@@ -140,7 +142,7 @@ template <uint32_t N, uint32_t Lanes>
     // Channels beyond the format's carry silence, as the frame step leaves them.
     for (uint32_t c = N; c < outputCount; ++c) {
         if (float* channel = processInfo.outputs[c]) {
-            std::memset(channel, 0, frames * sizeof(float));
+            BlockEncoder::Detail::clear(channel, frames);
             silent |= SilenceFlags::bit(c);
         }
     }
@@ -195,6 +197,7 @@ bool PluginCore::processAudioBuffers(ProcessBufferInfo& processInfo)
 
 bool PluginCore::processAudioFrame(ProcessFrameInfo& frame)
 {
+    blockWorkspace.forget();  // a frame step moves the smoothers
     switch (encodedChannelCount(frame.channelIOConfig.outputChannelFormat)) {
     case 4:
         return encodeFrame<4>(frame);
@@ -237,8 +240,10 @@ bool PluginCore::postUpdatePluginParameter(int32_t controlID, double, ParameterU
     AmbisonicCoefficients::compute(sourceX, sourceY, coefficients);
     // A position without finite gains (a coordinate that is not a number) leaves the gains as
     // they were: the smoothers never take a value they could not leave again.
-    if (std::all_of(std::begin(coefficients), std::end(coefficients), [](double c) { return std::isfinite(c); }))
+    if (std::all_of(std::begin(coefficients), std::end(coefficients), [](double c) { return std::isfinite(c); })) {
         std::copy(std::begin(coefficients), std::end(coefficients), encoderCoefficients);
+        blockWorkspace.forget();
+    }
     return true;
 }
 
@@ -261,6 +266,7 @@ bool PluginCore::reset(ResetInfo& resetInfo)
     // Resume from the gains last computed, without a glide.
     for (uint32_t i = 0; i < AmbisonicCoefficients::kCount; ++i)
         coefficientSmoothers.init(i, encoderCoefficients[i]);
+    blockWorkspace.forget();
     return PluginBase::reset(resetInfo);
 }
 
