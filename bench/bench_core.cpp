@@ -1,5 +1,7 @@
 // The encoder core's block cost: processAudioBuffers with 512-frame blocks at each Ambisonic
-// order, reported per frame and as a multiple of real time at 48 kHz.
+// order, for a source that moves in every block, one that is still (every gain settled) and
+// silence the host flags, reported per frame and as a multiple of real time at 48 kHz. The same
+// cases through the loaded bundle are in velmora-bench-module.
 #include "PluginCore.h"
 
 #include <benchmark/benchmark.h>
@@ -11,12 +13,15 @@ namespace {
 constexpr uint32_t kFrames = 512;
 constexpr double kSampleRate = 48000.0;
 
-// fused: the core's own engine (fused frame step, widest instruction set); generic: the base's
+enum Motion { kStill = 0, kMoving = 1, kSilent = 2 };
+
+// fused: the core's own engine (the block encoder, widest instruction set); generic: the base's
 // engine calling the virtual frame hook once per frame, the plain definition, for comparison.
 template <bool kFused>
 void encodeBlocks(benchmark::State& state)
 {
     const auto format = static_cast<uint32_t>(state.range(0));
+    const auto motion = static_cast<Motion>(state.range(1));
     const uint32_t channels = getChannelCountForChannelFormat(format);
 
     PluginCore core;
@@ -42,15 +47,31 @@ void encodeBlocks(benchmark::State& state)
     block.channelIOConfig = {format, format};
     block.hostInfo = &hostInfo;
 
-    double x = 4.0;
-    for (auto _ : state) {
-        // A moving source, so the gains glide in every block as under automation.
-        x = x > -4.0 ? x - 0.01 : 4.0;
-        core.setPIParamValue(ControlID::kX, x);
+    auto run = [&] {
         if (kFused)
             core.processAudioBuffers(block);
         else
             core.PluginBase::processAudioBuffers(block);
+    };
+    if (motion != kMoving) {  // every gain settles well within a second of audio
+        core.setPIParamValue(ControlID::kX, 2.0);
+        core.setPIParamValue(ControlID::kY, -1.0);
+        for (int b = 0; b < 200; ++b)
+            run();
+    }
+    if (motion == kSilent) {
+        std::fill(input.begin(), input.end(), 0.0f);
+        block.inputSilenceFlags = 1;
+    }
+
+    double x = 4.0;
+    for (auto _ : state) {
+        if (motion == kMoving) {
+            // A new position in every block, so the gains glide as under automation.
+            x = x > -4.0 ? x - 0.01 : 4.0;
+            core.setPIParamValue(ControlID::kX, x);
+        }
+        run();
         benchmark::DoNotOptimize(output[channels - 1][kFrames - 1]);
     }
 
@@ -66,6 +87,8 @@ void encodeBlocks(benchmark::State& state)
 }  // namespace
 
 BENCHMARK_TEMPLATE(encodeBlocks, true)
-    ->Arg(formatAmbisonics1)->Arg(formatAmbisonics2)->Arg(formatAmbisonics3)->ArgName("format");
+    ->ArgNames({"format", "motion"})
+    ->ArgsProduct({{formatAmbisonics1, formatAmbisonics2, formatAmbisonics3}, {kStill, kMoving, kSilent}});
 BENCHMARK_TEMPLATE(encodeBlocks, false)
-    ->Arg(formatAmbisonics1)->Arg(formatAmbisonics2)->Arg(formatAmbisonics3)->ArgName("format");
+    ->ArgNames({"format", "motion"})
+    ->ArgsProduct({{formatAmbisonics1, formatAmbisonics2, formatAmbisonics3}, {kStill, kMoving, kSilent}});
