@@ -1,8 +1,8 @@
 // VST3Plugin: the one object a VST3 host creates for Velmora, audio component and edit controller
 // at once. It owns the core (PluginCore) and the host connector from initialize to terminate,
-// publishes the core's parameters to the host (plus the MIDI controller proxies, bypass and,
-// for a core with presets, the preset selector with its program list), hands every controller
-// edit to the core at once, and maps MIDI controllers onto the proxies.
+// publishes the core's parameters to the host in one root unit (plus the MIDI controller
+// proxies, bypass and, for a core with presets, the preset selector with its program list),
+// hands every controller edit to the core at once, and maps MIDI controllers onto the proxies.
 //
 // Threads: the host's audio thread calls process (VST3PluginAudio.cpp); the main thread calls
 // everything else, bus negotiation and set-up only while processing is stopped. What both sides
