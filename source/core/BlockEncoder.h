@@ -27,7 +27,9 @@ constexpr uint32_t kZeroChannels = 1u << 2 | 1u << 5 | 1u << 7 | 1u << 10 | 1u <
 
 namespace Detail {
 
-constexpr uint32_t kChunkFrames = 256;  // input converted to double once per chunk, on the stack
+constexpr uint32_t kChunkFrames = 256;
+// Blocks shorter than this run frame by frame.
+constexpr uint32_t kFrameByFrameBelow = 8;  // input converted to double once per chunk, on the stack
 constexpr uint32_t kMaxLanes = DeZipperBank::kSize;
 
 template <uint32_t Lanes>
@@ -245,6 +247,36 @@ struct Workspace {
     uint32_t allSettledFor = 0;  // the channel count of that block; 0: sort again
 };
 
+// A short block frame by frame: the bank's own frame step for all N smoothers (a settled one
+// returns its constant, so no channel needs sorting), the outputs stored straight into the
+// channels. Same contract as encode.
+template <uint32_t N, uint32_t Lanes>
+[[gnu::always_inline]] inline uint64_t encodeFrames(DeZipperBank& bank, const double* targets, const float* input,
+                                                    float* const* outputs, uint32_t frames)
+{
+    alignas(32) float row[N];
+    uint32_t sound[N] = {};  // any bit but the sign set in a sample of the channel
+    for (uint32_t i = 0; i < frames; ++i) {
+        // The input sample is read before any output of the frame is written (in place).
+        bank.smoothAndScale<N, Lanes>(targets, input ? static_cast<double>(input[i]) : 0.0, row);
+        for (uint32_t c = 0; c < N; ++c) {
+            if (kZeroChannels >> c & 1 || !input)
+                row[c] = 0.0f;
+            uint32_t bits;
+            std::memcpy(&bits, row + c, sizeof bits);
+            sound[c] |= bits & 0x7FFFFFFFu;
+        }
+        for (uint32_t c = 0; c < N; ++c)
+            if (float* out = outputs[c])
+                out[i] = row[c];
+    }
+    uint64_t silent = 0;
+    for (uint32_t c = 0; c < N; ++c)
+        if (sound[c] == 0)
+            silent |= uint64_t{1} << c;
+    return silent;
+}
+
 // Encodes one block: the first N smoothers of `bank` (4, 9 or 16) step `frames` times towards
 // `targets`, and output channel c (null: not written, the smoother still steps) receives the
 // step results times `input` (null: silence). Returns the silence flags of the N channels (bit
@@ -256,6 +288,11 @@ template <uint32_t N, uint32_t Lanes>
 {
     using namespace Detail;
     static_assert(N <= DeZipperBank::kSize, "the bank holds sixteen smoothers");
+    // Too short a block to repay sorting the channels and their per-channel loops. The frame
+    // steps leave a settled smoother as it is, so a sort kept in the workspace stays right;
+    // one that is not kept is made again by the next block.
+    if (frames < kFrameByFrameBelow)
+        return encodeFrames<N, Lanes>(bank, targets, input, outputs, frames);
     double* state = bank.states();
 
     // Sort the channels: zero, settled (with their constant step result) or moving.

@@ -235,27 +235,48 @@ bool PluginCore::postUpdatePluginParameter(int32_t controlID, double, ParameterU
 {
     if (controlID != ControlID::kX && controlID != ControlID::kY)
         return false;
-    // The bound variables, not the value argument: a new position counts once it was synchronised.
-    // The same position gives the same gains (once for X and again for Y in every block start).
-    if (std::memcmp(&sourceX, &coefficientsX, sizeof sourceX) == 0 &&
-        std::memcmp(&sourceY, &coefficientsY, sizeof sourceY) == 0)
+    // At a block start the position is evaluated once both coordinates are in (see
+    // preProcessAudioBuffers); any other update counts at once.
+    if (!synchronisingPosition)
+        updateCoefficients(sourceX, sourceY);
+    return true;
+}
+
+bool PluginCore::updateCoefficients(double x, double y)
+{
+    // The same position gives the same gains.
+    if (std::memcmp(&x, &coefficientsX, sizeof x) == 0 && std::memcmp(&y, &coefficientsY, sizeof y) == 0)
         return true;
-    coefficientsX = sourceX;
-    coefficientsY = sourceY;
+    coefficientsX = x;
+    coefficientsY = y;
     double coefficients[AmbisonicCoefficients::kCount];
-    AmbisonicCoefficients::compute(sourceX, sourceY, coefficients);
+    AmbisonicCoefficients::compute(x, y, coefficients);
     // A position without finite gains (a coordinate that is not a number) leaves the gains as
     // they were: the smoothers never take a value they could not leave again.
-    if (std::all_of(std::begin(coefficients), std::end(coefficients), [](double c) { return std::isfinite(c); })) {
-        std::copy(std::begin(coefficients), std::end(coefficients), encoderCoefficients);
-        blockWorkspace.forget();
-    }
+    if (!std::all_of(std::begin(coefficients), std::end(coefficients), [](double c) { return std::isfinite(c); }))
+        return false;
+    std::copy(std::begin(coefficients), std::end(coefficients), encoderCoefficients);
+    blockWorkspace.forget();
     return true;
 }
 
 bool PluginCore::preProcessAudioBuffers(ProcessBufferInfo&)
 {
+    // X and then Y reach their variables, each followed by postUpdatePluginParameter; the gains
+    // of the first of those two positions would be replaced by the second's before any frame,
+    // so only the final position is evaluated. Only when that one has no finite gains do the
+    // gains of the first stand (new X with the old Y), as if both had been evaluated in turn.
+    const double previousX = sourceX, previousY = sourceY;
+    synchronisingPosition = true;
     syncInBoundVariables();
+    synchronisingPosition = false;
+    if (!updateCoefficients(sourceX, sourceY) && std::memcmp(&previousX, &sourceX, sizeof sourceX) != 0 &&
+        std::memcmp(&previousY, &sourceY, sizeof sourceY) != 0) {
+        const double finalX = sourceX, finalY = sourceY;
+        updateCoefficients(sourceX, previousY);
+        coefficientsX = finalX;  // the position last evaluated, as the two steps leave it
+        coefficientsY = finalY;
+    }
     return true;
 }
 

@@ -101,6 +101,10 @@ protected:
     static bool encodeBlockAVX(PluginCore& core, ProcessBufferInfo& processInfo);
     static EncodeBlock chooseEncodeBlock();
 
+    // The gains for the position (x, y), unless they are those of the position last evaluated;
+    // false when they are not all finite, and the gains stay as they were.
+    bool updateCoefficients(double x, double y);
+
     uint32_t nextMidiFrame = 0;  // frame of the block's next MIDI delivery (core's engine only)
 
     double sourceX = 4.0;
@@ -112,5 +116,6 @@ protected:
     // The position the gains were last computed for (NaN: none yet).
     double coefficientsX = __builtin_nan("");
     double coefficientsY = __builtin_nan("");
+    bool synchronisingPosition = false;  // within the block start's synchronisation of X and Y
     const EncodeBlock encodeBlockWithBestInstructions;
 };
