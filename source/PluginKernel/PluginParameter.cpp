@@ -253,22 +253,6 @@ bool PluginParameter::hasBoundVariable() const
     return boundUInt || boundInt || boundFloat || boundDouble;
 }
 
-bool PluginParameter::pushToBoundVariable()
-{
-    const float value = controlValue.load();
-    if (boundUInt)
-        *boundUInt = truncateToUInt32(value);
-    else if (boundInt)
-        *boundInt = truncateToInt32(value);
-    else if (boundFloat)
-        *boundFloat = value;
-    else if (boundDouble)
-        *boundDouble = value;
-    else
-        return false;
-    return true;
-}
-
 bool PluginParameter::pullFromBoundVariable()
 {
     if (boundUInt)

@@ -5,6 +5,7 @@
 // two are lock-free atomic floats written by the audio thread and the controller thread alike.
 #pragma once
 
+#include "NumericConversions.h"
 #include "ParameterTaper.h"
 #include "PluginInterfaces.h"
 #include "PluginRecords.h"
@@ -106,7 +107,23 @@ public:
     void bindVariable(float* variable);
     void bindVariable(double* variable);
     bool hasBoundVariable() const;
-    bool pushToBoundVariable();
+    // The value into the bound variable (at every block start, so defined here); false when
+    // nothing is bound.
+    bool pushToBoundVariable()
+    {
+        const float value = controlValue.load();
+        if (boundUInt)
+            *boundUInt = truncateToUInt32(value);
+        else if (boundInt)
+            *boundInt = truncateToInt32(value);
+        else if (boundFloat)
+            *boundFloat = value;
+        else if (boundDouble)
+            *boundDouble = value;
+        else
+            return false;
+        return true;
+    }
     bool pullFromBoundVariable();
 
     // --- smoothing ---

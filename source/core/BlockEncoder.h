@@ -254,17 +254,26 @@ template <uint32_t N, uint32_t Lanes>
 [[gnu::always_inline]] inline uint64_t encodeFrames(DeZipperBank& bank, const double* targets, const float* input,
                                                     float* const* outputs, uint32_t frames)
 {
-    alignas(32) float row[N];
-    uint32_t sound[N] = {};  // any bit but the sign set in a sample of the channel
+    typedef uint32_t Bits __attribute__((vector_size(16)));
+    constexpr uint32_t kQuads = (N + 3) / 4;
+    // The bits kept of each step result: none in the zero channels, all but the sign elsewhere
+    // (for telling silence apart).
+    Bits keep[kQuads], magnitude[kQuads];
+    for (uint32_t c = 0; c < 4 * kQuads; ++c) {
+        keep[c / 4][c % 4] = c < N && !(kZeroChannels >> c & 1) ? ~0u : 0u;
+        magnitude[c / 4][c % 4] = 0x7FFFFFFFu;
+    }
+    Bits sound[kQuads] = {};
+    alignas(16) float row[4 * kQuads] = {};
     for (uint32_t i = 0; i < frames; ++i) {
         // The input sample is read before any output of the frame is written (in place).
         bank.smoothAndScale<N, Lanes>(targets, input ? static_cast<double>(input[i]) : 0.0, row);
-        for (uint32_t c = 0; c < N; ++c) {
-            if (kZeroChannels >> c & 1 || !input)
-                row[c] = 0.0f;
-            uint32_t bits;
-            std::memcpy(&bits, row + c, sizeof bits);
-            sound[c] |= bits & 0x7FFFFFFFu;
+        for (uint32_t q = 0; q < kQuads; ++q) {
+            Bits bits;
+            std::memcpy(&bits, row + 4 * q, sizeof bits);
+            bits = input ? bits & keep[q] : Bits{};
+            sound[q] |= bits & magnitude[q];
+            std::memcpy(row + 4 * q, &bits, sizeof bits);
         }
         for (uint32_t c = 0; c < N; ++c)
             if (float* out = outputs[c])
@@ -272,7 +281,7 @@ template <uint32_t N, uint32_t Lanes>
     }
     uint64_t silent = 0;
     for (uint32_t c = 0; c < N; ++c)
-        if (sound[c] == 0)
+        if (sound[c / 4][c % 4] == 0)
             silent |= uint64_t{1} << c;
     return silent;
 }

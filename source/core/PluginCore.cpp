@@ -139,9 +139,14 @@ template <uint32_t N, uint32_t Lanes>
         processInfo.outputs ? std::min(processInfo.numOutputChannels, kMaxChannelsPerBus) : 0;
     uint64_t silent = 0;
     if constexpr (N != 0) {
-        float* outputs[N];
-        for (uint32_t c = 0; c < N; ++c)
-            outputs[c] = c < outputCount ? processInfo.outputs[c] : nullptr;
+        // The host's channel list as it is, unless it holds fewer channels than the format.
+        float* const* outputs = processInfo.outputs;
+        float* fewer[N];
+        if (outputCount < N) {
+            for (uint32_t c = 0; c < N; ++c)
+                fewer[c] = c < outputCount ? processInfo.outputs[c] : nullptr;
+            outputs = fewer;
+        }
         silent = BlockEncoder::encode<N, Lanes>(coefficientSmoothers, encoderCoefficients, input, outputs, frames,
                                                 blockWorkspace);
     }
@@ -252,8 +257,10 @@ bool PluginCore::updateCoefficients(double x, double y)
     double coefficients[AmbisonicCoefficients::kCount];
     AmbisonicCoefficients::compute(x, y, coefficients);
     // A position without finite gains (a coordinate that is not a number) leaves the gains as
-    // they were: the smoothers never take a value they could not leave again.
-    if (!std::all_of(std::begin(coefficients), std::end(coefficients), [](double c) { return std::isfinite(c); }))
+    // they were: the smoothers never take a value they could not leave again. Every gain is a
+    // polynomial in x and y (channels 3 and 1), each within [-1, 1] when it is a number, so the
+    // gains are finite exactly when those two are.
+    if (!std::isfinite(coefficients[1]) || !std::isfinite(coefficients[3]))
         return false;
     std::copy(std::begin(coefficients), std::end(coefficients), encoderCoefficients);
     blockWorkspace.forget();
