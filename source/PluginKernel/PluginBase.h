@@ -108,6 +108,16 @@ public:
     // --- host side ---
     void setPluginHostConnector(IPluginHostConnector* connector) { hostConnector = connector; }
     double getSampleRate() const { return sampleRate; }
+    // 1 / the sample rate, divided out again only when the rate has changed (audio thread, or
+    // while processing is stopped).
+    double getSamplePeriod() const
+    {
+        if (sampleRate != periodRate) {
+            periodRate = sampleRate;
+            period = 1.0 / sampleRate;
+        }
+        return period;
+    }
 
     // --- descriptors, filled by the plug-in's constructor ---
     std::string pluginName = "Long Plugin Name";
@@ -202,7 +212,7 @@ protected:
     void advanceHostInfo(HostInfo& hostInfo, uint32_t frames) const
     {
         hostInfo.absoluteFrameIndex += frames;
-        hostInfo.absoluteTime += frames * (1.0 / sampleRate);
+        hostInfo.absoluteTime += frames * getSamplePeriod();
     }
 
 private:
@@ -223,6 +233,8 @@ private:
                                               FrameHook& processFrame);
     void processSubBlocks(ProcessBufferInfo& processInfo, HostInfo& hostInfo);
 
+    mutable double periodRate = 0.0;  // the rate that `period` was computed for
+    mutable double period = 0.0;
     std::vector<ChannelIOConfig> ioCombinations;
     std::vector<ChannelIOConfig> auxIOCombinations;
 
@@ -316,7 +328,7 @@ inline void PluginBase::processFrames(ProcessBufferInfo& processInfo, HostInfo& 
     frame.hostInfo = &hostInfo;
     frame.midiEventQueue = processInfo.midiEventQueue;
 
-    const double samplePeriod = 1.0 / sampleRate;
+    const double samplePeriod = getSamplePeriod();
     const uint32_t numFrames = processInfo.numFrames;
     // One frame once its main inputs are in frame.inputFrame.
     auto runFrame = [&](uint32_t i) __attribute__((always_inline)) {

@@ -288,7 +288,7 @@ void VST3Plugin::updateHostInfo(ProcessData& data, HostInfo* hostInfo)
         // their time. Pre-roll before the project start counts as position 0.
         const int64 position = context->projectTimeSamples;
         hostInfo->absoluteFrameIndex = position > 0 ? static_cast<uint64_t>(position) : 0;
-        hostInfo->absoluteTime = static_cast<double>(hostInfo->absoluteFrameIndex) * (1.0 / core->getSampleRate());
+        hostInfo->absoluteTime = static_cast<double>(hostInfo->absoluteFrameIndex) * core->getSamplePeriod();
         hostInfo->bpm = context->tempo;
         hostInfo->timeSignatureNumerator = static_cast<float>(context->timeSigNumerator);
         hostInfo->timeSignatureDenominator = static_cast<uint32_t>(context->timeSigDenominator);
