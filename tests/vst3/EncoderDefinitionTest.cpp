@@ -1,7 +1,8 @@
 // The loaded bundle's output, bit for bit, against the encoder's frame-by-frame definition
 // (FrameByFrameEncoder), at every order, with separate and in-place buffers, through a source
 // that moves in every block, settles, is reset while it glides and is still for a long time,
-// in blocks of lengths that do and do not fill the engine's vectors and tiles.
+// in blocks of lengths that do and do not fill the engine's vectors and tiles, with input so
+// quiet that some channels round to zero; the silence flags name exactly the all-zero channels.
 #include "AudioPathFixture.h"
 #include "FrameByFrameEncoder.h"
 
@@ -31,12 +32,14 @@ bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 class EncoderDefinition : public AudioPath {
 protected:
     // One block through the instance and through the definition; false after a mismatch.
-    bool runAndCompare(FrameByFrameEncoder& reference, int32 frames, bool inPlace, const char* phase)
+    // Quiet input: a few steps of the smallest subnormal, so that some channels round to zero.
+    bool runAndCompare(FrameByFrameEncoder& reference, int32 frames, bool inPlace, const char* phase,
+                       bool quiet = false)
     {
         const int32 channels = static_cast<int32>(reference.channels);
         std::vector<float> in(static_cast<size_t>(frames));
         for (float& s : in)
-            s = sample(random);
+            s = quiet ? static_cast<float>(static_cast<int>(random() % 7) - 3) * 1.4e-45f : sample(random);
         float* input = inPlace ? block->audio.output(0) : block->audio.input(0);
         std::copy(in.begin(), in.end(), input);
         block->audio.prepare(block->data, frames);
@@ -56,6 +59,7 @@ protected:
         savedPosition(*plugin, x, y);
         reference.startBlock(x, y);
         float expected[16];
+        uint64 allZero = (uint64{1} << channels) - 1;  // the channels the silence flags must name
         for (int32 i = 0; i < frames; ++i) {
             reference.frame(in[static_cast<size_t>(i)], expected);
             for (int32 c = 0; c < channels; ++c) {
@@ -65,7 +69,14 @@ protected:
                                   << got << " != " << expected[c];
                     return false;
                 }
+                if (expected[c] != 0.0f)
+                    allZero &= ~(uint64{1} << c);
             }
+        }
+        if (block->audio.outputBus().silenceFlags != allZero) {
+            ADD_FAILURE() << phase << ", " << frames << " frames: silence flags " << std::hex
+                          << block->audio.outputBus().silenceFlags << ", channels all zero " << allZero;
+            return false;
         }
         return true;
     }
@@ -94,8 +105,9 @@ TEST_F(EncoderDefinition, EveryEngineGivesTheBitsOfTheFrameByFrameDefinition)
             start(1, channels);
             FrameByFrameEncoder reference(static_cast<uint32_t>(channels));
             int32 blocks = 0;
-            auto next = [&](const char* phase) {
-                return runAndCompare(reference, lengths[blocks++ % (sizeof lengths / sizeof *lengths)], inPlace, phase);
+            auto next = [&](const char* phase, bool quiet = false) {
+                return runAndCompare(reference, lengths[blocks++ % (sizeof lengths / sizeof *lengths)], inPlace, phase,
+                                     quiet);
             };
 
             // Fading in from the first block, then a new position in every block (inside and
@@ -104,7 +116,7 @@ TEST_F(EncoderDefinition, EveryEngineGivesTheBitsOfTheFrameByFrameDefinition)
             for (int b = 0; same && b < 40; ++b) {
                 block->addChange(kX, 0, normalized(random));
                 block->addChange(kY, 0, normalized(random));
-                same = next("moving");
+                same = next("moving", b % 5 == 4);
             }
             // A reset while the gains glide: they start again on their targets.
             ASSERT_TRUE(plugin->setProcessing(false));
@@ -118,6 +130,8 @@ TEST_F(EncoderDefinition, EveryEngineGivesTheBitsOfTheFrameByFrameDefinition)
             // Settling for good (a second of audio and more), then still.
             for (int32 frames = 0; same && frames < 80000; frames += lengths[blocks % 9])
                 same = next("settling and still");
+            for (int b = 0; same && b < 9; ++b)
+                same = next("still and quiet", true);
             block->addChange(kY, 0, 0.9);
             for (int b = 0; same && b < 6; ++b)
                 same = next("moving again");
