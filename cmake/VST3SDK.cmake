@@ -7,10 +7,11 @@ endif()
 
 # Code linked into the plug-in module: nothing of it is exported (the version script exports
 # the entry points only), and nothing may keep the module from unloading, as GNU unique
-# symbols would.
+# symbols would (GCC makes them of static members of inline functions; Clang makes none and has
+# no such flag).
 function(velmora_module_code target)
     set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-    target_compile_options(${target} PRIVATE -fno-gnu-unique)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/SetupCache.cmake)

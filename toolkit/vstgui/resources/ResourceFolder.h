@@ -17,4 +17,9 @@ std::string resolveResourcePath(const std::string& name);
 // The folder part of a file path ("" for a bare file name).
 std::string folderOfPath(const std::string& path);
 
+// The file that `relative` names inside `folder` ("" for the working directory), or "" when the
+// name does not stay inside it: an absolute name, a ".." that climbs above the folder, or a
+// symbolic link on the way that leads out of it. A file that does not exist gives "" as well.
+std::string fileInsideFolder(const std::string& folder, const std::string& relative);
+
 } // namespace VSTGUI

@@ -6,6 +6,7 @@
 #include "IController.h"
 #include "UIViewFactory.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -111,6 +112,7 @@ void UIDescription::readResources(const UINode& rootNode)
                 double size = 12;
                 if (!a.getDoubleAttribute("size", size) || size <= 0)
                     size = 12;
+                size = std::min(size, UIAttributes::kMaxCoordinate);
                 bool bold = false, italic = false;
                 a.getBooleanAttribute("bold", bold);
                 a.getBooleanAttribute("italic", italic);
@@ -314,9 +316,10 @@ CBitmap* UIDescription::getBitmap(const std::string& name) const
         return nullptr;
     const BitmapEntry& entry = it->second;
     if (!entry.bitmap) {
-        const std::string path =
-            (entry.path.front() == '/' || folder.empty()) ? entry.path : folder + "/" + entry.path;
-        entry.bitmap = SharedPointer<CBitmap>::adopt(CBitmap::loadFromFile(path));
+        // A description reaches only files in its own folder and below it; a path leading out
+        // of it gives an empty bitmap, as a missing file does.
+        const std::string path = fileInsideFolder(folder, entry.path);
+        entry.bitmap = SharedPointer<CBitmap>::adopt(path.empty() ? new CBitmap(0.0, 0.0) : CBitmap::loadFromFile(path));
     }
     return entry.bitmap;
 }

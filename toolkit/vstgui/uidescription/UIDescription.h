@@ -5,7 +5,8 @@
 // (an unknown class builds nothing, children included); then the class's standard attributes,
 // the control tag last; then the controller's verifyView; then, for a container, a sub-controller
 // if the node names one (it serves the children and is owned by the container), and the children.
-// Reference counted; owns all its resources (bitmaps load on first use, from the file's folder).
+// Reference counted; owns all its resources (bitmaps load on first use, from the file's folder or
+// below it: a path that leads out of it gives an empty bitmap, as a missing file does).
 // parse() never throws or crashes on bad input. UI thread only.
 #pragma once
 
