@@ -92,7 +92,8 @@ public:
     {
         return isContinuous() && smoothingEnabled ? smoothingTarget.load() : controlValue.load();
     }
-    void writeValue(double plain);
+    // A smoothed continuous parameter takes the value as its target; any other at once.
+    void writeValue(double plain) { storeValue(static_cast<float>(plain), false); }
     double writeNormalized(double normalized, bool applyTaper = true, bool ignoreSmoothing = false);
     double readNormalized() const;
     double defaultNormalized() const;
@@ -201,5 +202,11 @@ private:
     static bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     void initStringList(const std::string& defaultString);
     void computeSmootherCoefficients();
-    void storeValue(float plain, bool ignoreSmoothing);
+    void storeValue(float plain, bool ignoreSmoothing)
+    {
+        if (!ignoreSmoothing && isContinuous() && smoothingEnabled)
+            smoothingTarget.store(plain, std::memory_order_seq_cst);
+        else
+            controlValue.store(plain);
+    }
 };

@@ -110,11 +110,12 @@ tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
     if (!hasOutputs || (!synthesizer && !hasInputs))
         return kResultOk;  // a flush: the parameter changes are in, there is no audio to run
 
-    SpeakerArrangement inputArrangement = SpeakerArr::kEmpty;
-    SpeakerArrangement outputArrangement = SpeakerArr::kEmpty;
-    if (!synthesizer)
-        getBusArrangement(kInput, 0, inputArrangement);
-    getBusArrangement(kOutput, 0, outputArrangement);
+    // The main buses' arrangements, read from the buses themselves (what getBusArrangement
+    // answers, without a virtual call per block).
+    const AudioBus* inputBus = synthesizer ? nullptr : getAudioInput(0);
+    const AudioBus* outputBus = getAudioOutput(0);
+    const SpeakerArrangement inputArrangement = inputBus ? inputBus->getArrangement() : SpeakerArr::kEmpty;
+    const SpeakerArrangement outputArrangement = outputBus ? outputBus->getArrangement() : SpeakerArr::kEmpty;
 
     const ArrangementFormat& input = formatOf(inputFormat, inputArrangement);
     const ArrangementFormat& output = formatOf(outputFormat, outputArrangement);
