@@ -56,6 +56,9 @@ struct Packed {
     uint32_t channel[kMaxLanes] = {};
     alignas(32) uint32_t sound[kMaxLanes] = {};  // any bit but the sign set in an output sample
     uint32_t count = 0;
+    // Every lane glides between two values of one sign, well away from 0, so the shorter chain
+    // (see runChain) is expected to give the same bits.
+    bool farFromZero = false;
 
     // Lanes from `count` up to the next multiple of four are zeros that write nowhere, and no
     // lane in use has made a sound yet.
@@ -70,11 +73,18 @@ struct Packed {
     }
 };
 
+// A step result of at least this magnitude is left as it is by adding the denormal guard:
+// 2^-46 has an ulp of 2^-98, and half of that exceeds the guard, so the sum rounds back.
+constexpr double kGuardHasNoEffect = 0x1p-46;
+
 // Runs the packed smoothers over `frames` frames of `input` (null: silence, nothing written)
-// and writes their outputs at `first` onwards.
-template <uint32_t Lanes, uint32_t K>
-[[gnu::always_inline]] inline void runRecurrences(Packed& packed, const double* input, uint32_t first,
-                                                  uint32_t frames)
+// and writes their outputs at `first` onwards. kGuarded: each step adds the denormal guard to
+// the state, as defined. Otherwise the state is the step result itself, one add shorter
+// between frames, which is the same bits while every result has a magnitude of at least
+// kGuardHasNoEffect; if one has not, nothing is kept (the outputs written are to be written
+// again) and the answer is false.
+template <uint32_t Lanes, uint32_t K, bool kGuarded>
+[[gnu::always_inline]] inline bool runChain(Packed& packed, const double* input, uint32_t first, uint32_t frames)
 {
     using Doubles = typename Vectors<Lanes>::Doubles;
     using Floats = typename Vectors<Lanes>::Floats;
@@ -89,9 +99,14 @@ template <uint32_t Lanes, uint32_t K>
         std::memcpy(&scaledTarget[k], packed.scaledTarget + k * Lanes, sizeof scaledTarget[k]);
         std::memcpy(&sound[k], packed.sound + k * Lanes, sizeof sound[k]);
     }
-    Doubles pole, guard;
+    Doubles pole, guard, above, below;
     broadcast(pole, DeZipper::kPole);
     broadcast(guard, DeZipper::kDenormalGuard);
+    broadcast(above, kGuardHasNoEffect);
+    broadcast(below, -kGuardHasNoEffect);
+    // All ones in a lane once a step result came closer to 0 than kGuardHasNoEffect.
+    using Mask = decltype(pole < pole);
+    Mask near[K] = {};
     Bits magnitude;
     for (uint32_t l = 0; l < Lanes; ++l)
         magnitude[l] = 0x7FFFFFFFu;
@@ -102,7 +117,12 @@ template <uint32_t Lanes, uint32_t K>
         broadcast(scale, sample);
         for (uint32_t k = 0; k < K; ++k) {
             const Doubles y = state[k] * pole + scaledTarget[k];
-            state[k] = y + guard;
+            if constexpr (kGuarded) {
+                state[k] = y + guard;
+            } else {
+                state[k] = y;
+                near[k] |= (y < above) & (y > below);
+            }
             if (row) {
                 const Floats out = __builtin_convertvector(y * scale, Floats);
                 Bits bits;
@@ -141,10 +161,28 @@ template <uint32_t Lanes, uint32_t K>
         }
     }
 
+    if constexpr (!kGuarded) {
+        // The padding lanes run on zeros and do not count.
+        for (uint32_t k = 0; k < K; ++k)
+            for (uint32_t l = 0; l < Lanes; ++l)
+                if (near[k][l] && k * Lanes + l < packed.count)
+                    return false;
+    }
     for (uint32_t k = 0; k < K; ++k) {
         std::memcpy(packed.state + k * Lanes, &state[k], sizeof state[k]);
         std::memcpy(packed.sound + k * Lanes, &sound[k], sizeof sound[k]);
     }
+    return true;
+}
+
+// The packed smoothers over `frames` frames (see runChain): the shorter chain where it gives
+// the same bits, else the chain as defined.
+template <uint32_t Lanes, uint32_t K>
+[[gnu::always_inline]] inline void runRecurrences(Packed& packed, const double* input, uint32_t first,
+                                                  uint32_t frames)
+{
+    if (!packed.farFromZero || !runChain<Lanes, K, false>(packed, input, first, frames))
+        runChain<Lanes, K, true>(packed, input, first, frames);
 }
 
 template <uint32_t Lanes>
@@ -310,6 +348,7 @@ template <uint32_t N, uint32_t Lanes>
     double* const settledGain = workspace.settledGain;
     if (workspace.allSettledFor != N) {
         packed.count = 0;
+        packed.farFromZero = true;
         workspace.settledCount = 0;
         for (uint32_t c = 0; c < N; ++c) {
             if (kZeroChannels >> c & 1)
@@ -319,6 +358,10 @@ template <uint32_t N, uint32_t Lanes>
                 settledChannel[workspace.settledCount] = c;
                 settledGain[workspace.settledCount++] = y;
             } else {
+                // A glide from the state towards the target stays between the two.
+                constexpr double kFar = 64 * kGuardHasNoEffect;
+                packed.farFromZero = packed.farFromZero && ((state[c] >= kFar && targets[c] >= kFar) ||
+                                                            (state[c] <= -kFar && targets[c] <= -kFar));
                 const uint32_t lane = packed.count++;
                 packed.channel[lane] = c;
                 packed.state[lane] = state[c];

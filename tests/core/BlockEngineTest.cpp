@@ -6,6 +6,8 @@
 // it glides, flagged silence while it glides, input so quiet that some channels round to zero,
 // settling for good and staying still. The silence flags must name exactly the channels whose
 // samples are all zero, and the six channels without a gain must be exact zeros.
+#include "BlockEncoder.h"
+#include "DeZipper.h"
 #include "EncoderHarness.h"
 #include "FrameByFrameEncoder.h"
 
@@ -170,5 +172,49 @@ TEST(BlockEngine, EachGivesTheBitsOfTheFrameByFrameDefinition)
     if (__builtin_cpu_supports("avx")) {
         SCOPED_TRACE("the AVX engine");
         DefinitionCheck<CoreOnOneEngine<true>>().run();
+    }
+}
+
+// The chain without the denormal guard is taken only while it gives the guarded chain's bits,
+// and gives way (keeping nothing) once a smoother comes near 0.
+TEST(BlockEngine, TheChainWithoutTheGuardGivesWayNearZero)
+{
+    const struct {
+        double state[2], target[2];
+        bool kept;
+    } cases[] = {
+        {{0.5, -0.25}, {0.75, -0.5}, true},      // one sign each, far from 0
+        {{1e-12, 0.5}, {-1e-12, 0.5}, false},    // the first glides through 0
+        {{0.0, 0.5}, {0.25, 0.5}, true},         // a state of 0 is no step result
+        {{0x1p-47, 0.5}, {0x1p-47, 0.5}, false}  // the first stays where the guard counts
+    };
+    constexpr uint32_t kFrames = 600;
+    std::vector<double> input(kFrames, 1.0);
+    for (const auto& c : cases) {
+        BlockEncoder::Detail::Packed packed;
+        packed.count = 2;
+        for (uint32_t lane = 0; lane < 2; ++lane) {
+            packed.state[lane] = c.state[lane];
+            packed.scaledTarget[lane] = c.target[lane] * DeZipper::kGain;
+        }
+        packed.padToFour();
+        std::vector<float> out[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
+        packed.output[0] = out[0].data();
+        packed.output[1] = out[1].data();
+        const BlockEncoder::Detail::Packed before = packed;
+        const bool kept = BlockEncoder::Detail::runChain<2, 1, false>(packed, input.data(), 0, kFrames);
+        EXPECT_EQ(kept, c.kept) << c.state[0];
+        if (!kept) {
+            EXPECT_EQ(std::memcmp(packed.state, before.state, sizeof packed.state), 0);
+            ASSERT_TRUE((BlockEncoder::Detail::runChain<2, 1, true>(packed, input.data(), 0, kFrames)));
+        }
+        for (uint32_t lane = 0; lane < 2; ++lane) {
+            DeZipper smoother;
+            smoother.init(c.state[lane]);
+            for (uint32_t i = 0; i < kFrames; ++i)
+                ASSERT_TRUE(sameBits(out[lane][i], static_cast<float>(smoother.smooth(c.target[lane]))))
+                    << "lane " << lane << ", frame " << i;
+            EXPECT_EQ(packed.state[lane], smoother.state) << "lane " << lane;
+        }
     }
 }
