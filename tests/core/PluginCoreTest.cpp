@@ -301,3 +301,30 @@ TEST(PluginCore, APositionThatIsNoNumberLeavesTheGainsAsTheyWere)
     h.run();
     EXPECT_EQ(h.core.getEncoderCoefficients()[3], 0.5);
 }
+
+// X and Y reach the core together at a block start and the gains are computed once, for both;
+// a new X with a Y that is no number still moves the gains (to the new X with the Y before), as
+// it would if each coordinate were evaluated on its own.
+TEST(PluginCore, ANewXWithAYThatIsNoNumberStillCounts)
+{
+    EncoderHarness h(formatAmbisonics3, 64);
+    h.reset();
+    h.core.setPIParamValue(ControlID::kX, 2.0);
+    h.run();
+    auto expectGainsOf = [&](double x, double y, const char* what) {
+        double expected[16];
+        AmbisonicCoefficients::compute(x, y, expected);
+        for (int ch = 0; ch < 16; ++ch)
+            EXPECT_EQ(h.core.getEncoderCoefficients()[ch], expected[ch]) << what << ", channel " << ch;
+    };
+    h.core.setPIParamValue(ControlID::kX, 3.0);
+    h.core.setPIParamValue(ControlID::kY, std::nan(""));
+    h.run();
+    expectGainsOf(3.0, 0.0, "new X, Y no number");
+    h.core.setPIParamValue(ControlID::kX, 1.0);  // Y stays no number: nothing moves
+    h.run();
+    expectGainsOf(3.0, 0.0, "another X, Y still no number");
+    h.core.setPIParamValue(ControlID::kY, 1.0);
+    h.run();
+    expectGainsOf(1.0, 1.0, "Y a number again");
+}
