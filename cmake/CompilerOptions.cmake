@@ -31,3 +31,12 @@ endif()
 function(velmora_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
+
+# Code linked into the plug-in module (the framework, the toolkit, the adapter, the SDK): nothing
+# of it is exported (the version script exports the entry points only), and nothing may keep the
+# module from unloading, as GNU unique symbols would (GCC makes them of static members of inline
+# functions; Clang makes none and has no such flag).
+function(velmora_module_code target)
+    set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+endfunction()

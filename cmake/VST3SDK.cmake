@@ -5,15 +5,6 @@ if(TARGET vst3sdk)
     return()
 endif()
 
-# Code linked into the plug-in module: nothing of it is exported (the version script exports
-# the entry points only), and nothing may keep the module from unloading, as GNU unique
-# symbols would (GCC makes them of static members of inline functions; Clang makes none and has
-# no such flag).
-function(velmora_module_code target)
-    set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
-endfunction()
-
 include(${CMAKE_CURRENT_LIST_DIR}/SetupCache.cmake)
 set(VST3_SDK_ROOT "${VELMORA_SETUP_CACHE}/vst3sdk" CACHE PATH "Root of the VST3 SDK (pluginterfaces, base, public.sdk)")
 

@@ -12,6 +12,7 @@
 #include "DeZipperBank.h"
 #include "PluginBase.h"
 #include "PluginIdentity.h"
+#include "ReservedIDs.h"
 
 #include <cstdint>
 
@@ -19,7 +20,7 @@ namespace ControlID {
 constexpr int32_t kX = 2;
 constexpr int32_t kY = 3;
 constexpr int32_t kNFC = 6;
-constexpr int32_t kScaleGUI = 0x20005;
+constexpr int32_t kScaleGUI = kScaleGUITag;
 }  // namespace ControlID
 
 class PluginCore : public PluginBase {

@@ -5,7 +5,7 @@
 #include "LogParameter.h"
 #include "ParameterText.h"
 #include "PeakParameter.h"
-#include "ReservedParameterIDs.h"
+#include "ReservedIDs.h"
 #include "VoltOctaveParameter.h"
 
 #include <string>

@@ -2,7 +2,8 @@
 
 #include "ParameterPublication.h"
 #include "PluginBundle.h"
-#include "ReservedParameterIDs.h"
+#include "PluginEditor.h"
+#include "ReservedIDs.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstunits.h"
@@ -94,6 +95,8 @@ tresult PLUGIN_API VST3Plugin::initialize(FUnknown* context)
         core->initialize(pluginInfo);
     }
 
+    controllerConnector = std::make_unique<VST3ControllerConnector>(this);
+    guiConnector = std::make_unique<GUIPluginConnector>(core.get(), controllerConnector.get());
     hostConnector = std::make_unique<PluginHostConnector>(this);
     core->setPluginHostConnector(hostConnector.get());
 
@@ -163,6 +166,8 @@ tresult PLUGIN_API VST3Plugin::terminate()
 {
     updateQueueByID.clear();
     updateQueues.clear();
+    guiConnector.reset();
+    controllerConnector.reset();
     core.reset();
     midiQueue.reset();
     hostConnector.reset();
@@ -206,8 +211,10 @@ IPlugView* PLUGIN_API VST3Plugin::createView(FIDString name)
 {
     if (!core || !name || std::strcmp(name, ViewType::kEditor) != 0)
         return nullptr;
-    // There is no editor view yet: the host runs the plug-in without one.
-    return nullptr;
+    // Without a bundle (the adapter linked into a program) there is no description: the view
+    // then stays empty.
+    const std::string description = PluginBundle::resourcePath(PluginBundle::ownBundle(), "PluginGUI", "uidesc");
+    return new PluginEditor(description.c_str(), core.get(), guiConnector.get(), hostConnector.get(), this);
 }
 
 tresult PLUGIN_API VST3Plugin::getProgramName(ProgramListID listId, int32 programIndex, String128 name)

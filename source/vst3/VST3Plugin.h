@@ -1,17 +1,20 @@
 // VST3Plugin: the one object a VST3 host creates for Velmora, audio component and edit controller
-// at once. It owns the core (PluginCore) and the host connector from initialize to terminate,
-// publishes the core's parameters to the host in one root unit (plus the MIDI controller
-// proxies, bypass and, for a core with presets, the preset selector with its program list),
-// hands every controller edit to the core at once, and maps MIDI controllers onto the proxies.
+// at once. It owns the core (PluginCore), the host connector and the GUI connector (with its way
+// back to this controller) from initialize to terminate, publishes the core's parameters to the
+// host in one root unit (plus the MIDI controller proxies, bypass and, for a core with presets,
+// the preset selector with its program list), hands every controller edit to the core at once,
+// maps MIDI controllers onto the proxies and makes the editor view.
 //
 // Threads: the host's audio thread calls process (VST3PluginAudio.cpp); the main thread calls
 // everything else, bus negotiation and set-up only while processing is stopped. What both sides
 // touch is atomic: the core's parameter values and the bypass flag.
 #pragma once
 
+#include "GUIPluginConnector.h"
 #include "PluginCore.h"
 #include "PluginHostConnector.h"
 #include "SingleComponentEffect.h"
+#include "VST3ControllerConnector.h"
 #include "VSTMIDIEventQueue.h"
 #include "VSTParamUpdateQueue.h"
 
@@ -52,8 +55,10 @@ public:
     static bool isSynthesizer() { return PluginCore::getPluginType() == kSynthesizerKind; }
     static FUID getFUID();
 
-    // The core while initialised, else null (for the editor and for tests).
+    // The core and the connectors while initialised, else null (for the editor and for tests).
     PluginCore* getPluginCore() const { return core.get(); }
+    GUIPluginConnector* getGUIConnector() const { return guiConnector.get(); }
+    PluginHostConnector* getHostConnector() const { return hostConnector.get(); }
 
     // --- FUnknown / FObject ---
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) SMTG_OVERRIDE;
@@ -134,6 +139,8 @@ private:
     ArrangementFormat outputFormat;
     uint32 latencySamples = 0;
     std::unique_ptr<PluginCore> core;
+    std::unique_ptr<VST3ControllerConnector> controllerConnector;
+    std::unique_ptr<GUIPluginConnector> guiConnector;
     std::unique_ptr<PluginHostConnector> hostConnector;
     std::unique_ptr<VSTMIDIEventQueue> midiQueue;
     // Written by the audio thread (automation) and the main thread (state loading).

@@ -4,7 +4,7 @@
 // Nothing here allocates or locks once the first block has run.
 #include "VST3Plugin.h"
 
-#include "ReservedParameterIDs.h"
+#include "ReservedIDs.h"
 #include "SpeakerArrangements.h"
 
 #include "NumericConversions.h"

@@ -3,7 +3,7 @@
 // order, and the bypass flag as an int16. 42 bytes for this product.
 #include "VST3Plugin.h"
 
-#include "ReservedParameterIDs.h"
+#include "ReservedIDs.h"
 
 #include "base/source/fstreamer.h"
 

@@ -135,15 +135,44 @@ TEST(DrawContext, MissingOrBrokenBitmapsHaveNoSizeAndDrawNothing)
     EXPECT_FALSE(makeOwned<CBitmap>(CResourceDescription(42))->isLoaded());
 }
 
-TEST(DrawContext, BitmapFoundByNameInTheResourceFolder)
+TEST(DrawContext, BitmapFoundByNameInTheResourceFolderOnly)
 {
     ScratchFolder scratch;
     ASSERT_TRUE(testing::writeSolidPng(scratch.file("knob.png"), 3, 4, kRedCColor));
-    const std::string previous = getResourceFolder();
-    setResourceFolder(scratch.path());
-    auto bitmap = makeOwned<CBitmap>(CResourceDescription("knob.png"));
-    setResourceFolder(previous);
-    EXPECT_EQ(bitmap->getSize(), CPoint(3, 4));
+    {
+        ResourceFolderScope resources(scratch.path());
+        EXPECT_EQ(makeOwned<CBitmap>(CResourceDescription("knob.png"))->getSize(), CPoint(3, 4));
+        EXPECT_FALSE(makeOwned<CBitmap>(CResourceDescription(scratch.file("knob.png")))->isLoaded())
+            << "an absolute name leaves the resource folder";
+    }
+    EXPECT_EQ(getResourceFolder(), "") << "the folder belongs to the scope";
+    EXPECT_FALSE(makeOwned<CBitmap>(CResourceDescription("knob.png"))->isLoaded());
+    EXPECT_TRUE(makeOwned<CBitmap>(CResourceDescription(scratch.file("knob.png")))->isLoaded())
+        << "outside a description's build a name is a path of the program's";
+}
+
+// Text that is no UTF-8 is drawn with replacement characters, and the context keeps drawing.
+TEST(DrawContext, TextThatIsNoUTF8LeavesLaterDrawingIntact)
+{
+    for (const std::string& text : {std::string("caf\xe9"), std::string("\xff\xfe"), std::string("cut \xe2\x82"),
+                                    std::string("\xed\xa0\x80 surrogate"), std::string("\xc0\xaf overlong")}) {
+        auto context = makeContext(60, 20);
+        context->setFontColor(kWhiteCColor);
+        EXPECT_GT(context->getStringWidth(text), 0) << text;
+        context->drawString(text, CRect(0, 0, 40, 20), kLeftText);
+        context->setFillColor(kRedCColor);
+        context->drawRect(CRect(45, 5, 55, 15), kDrawFilled);
+        EXPECT_EQ(context->getPixel(50, 10), kRedCColor) << "after " << ::testing::PrintToString(text);
+        bool drewText = false;
+        for (int x = 0; x < 40; ++x)
+            for (int y = 0; y < 20; ++y)
+                drewText = drewText || context->getPixel(x, y).alpha != 0;
+        EXPECT_TRUE(drewText) << ::testing::PrintToString(text);
+    }
+    EXPECT_TRUE(isValidUTF8("\xe2\x82\xac plain \xf0\x9f\x8e\xb5"));
+    EXPECT_EQ(toValidUTF8("a\xff" "b"), "a\xef\xbf\xbd" "b");
+    EXPECT_EQ(toValidUTF8("\xf4\x90\x80\x80"), "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd")
+        << "nothing above U+10FFFF";
 }
 
 TEST(DrawContext, PathsAndLinearGradients)

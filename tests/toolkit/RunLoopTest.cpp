@@ -163,6 +163,11 @@ TEST(CVSTGUITimer, RunsOnTheHostLoopThatWasCurrentWhenItStarted)
     timer->start();
     EXPECT_TRUE(host->timers.empty()) << "started again on the toolkit's own loop";
     timer->stop();
+    // Started on a loop named by the caller (a frame's), whatever is current.
+    ASSERT_TRUE(timer->start(host));
+    EXPECT_EQ(host->timers.size(), 1u);
+    timer->stop();
+    EXPECT_FALSE(timer->start(nullptr));
 }
 
 TEST(CVSTGUITimer, TargetMayReleaseTheTimerWhenTold)

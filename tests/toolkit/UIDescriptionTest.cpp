@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -82,7 +86,8 @@ TEST(UIDescription, FixtureResourcesAreRead)
 {
     auto description = parsed(kFixture);
     ASSERT_TRUE(description->isParsed()) << description->getParseError();
-    EXPECT_EQ(getResourceFolder(), VELMORA_TOOLKIT_FIXTURES) << "the file's folder serves the bundle's resources";
+    EXPECT_EQ(description->getFolder(), VELMORA_TOOLKIT_FIXTURES) << "the file's folder serves the bundle's resources";
+    EXPECT_EQ(getResourceFolder(), "") << "only while the description builds";
 
     CColor color;
     ASSERT_TRUE(description->getColor("panel", color));
@@ -414,6 +419,74 @@ TEST(UIDescription, BrokenFilesParseOrBuildSafely)
     EXPECT_FALSE(absent->parse());
     EXPECT_FALSE(makeOwned<UIDescription>(CResourceDescription(7))->parse()) << "an ID names no file";
     EXPECT_EQ(parsed(kFixture)->createView("NoSuchTemplate", nullptr), nullptr);
+}
+
+// Bitmaps named by file while a template is built: what a controller's own views load.
+class BitmapLoadingController : public IController {
+public:
+    void valueChanged(CControl*) override {}
+    CView* createView(const UIAttributes& attributes, const IUIDescription*) override
+    {
+        const std::string* file = attributes.getAttributeValue("file");
+        if (!file)
+            return nullptr;
+        loaded.push_back(makeOwned<CBitmap>(CResourceDescription(*file)));
+        return new CView(CRect(0, 0, 1, 1));
+    }
+    std::vector<SharedPointer<CBitmap>> loaded;
+};
+
+// Each description finds its bitmaps in its own folder, and nowhere else: not beside another
+// description, not through an absolute path, "..", or a link that leads out of the folder.
+TEST(UIDescription, BitmapsComeFromTheDescriptionsOwnFolderOnly)
+{
+    ScratchFolder scratch;
+    const std::string red = scratch.path() + "/red", blue = scratch.path() + "/blue";
+    ASSERT_EQ(mkdir(red.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(blue.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((red + "/art").c_str(), 0755), 0);
+    ASSERT_TRUE(testing::writeSolidPng(red + "/knob.png", 2, 2, kRedCColor));
+    ASSERT_TRUE(testing::writeSolidPng(red + "/art/deep.png", 3, 3, kRedCColor));
+    ASSERT_TRUE(testing::writeSolidPng(blue + "/knob.png", 4, 4, kBlueCColor));
+    ASSERT_TRUE(testing::writeSolidPng(scratch.file("outside.png"), 5, 5, kGreenCColor));
+    ASSERT_EQ(symlink(scratch.file("outside.png").c_str(), (red + "/escape.png").c_str()), 0);
+    ASSERT_EQ(symlink((red + "/knob.png").c_str(), (red + "/alias.png").c_str()), 0);
+
+    const std::string paths[][2] = {{"knob", "knob.png"},           {"deep", "art/deep.png"},
+                                    {"alias", "alias.png"},         {"up", "../outside.png"},
+                                    {"absolute", scratch.file("outside.png")}, {"escape", "escape.png"},
+                                    {"around", "art/../../red/knob.png"}};
+    std::string entries, views;
+    for (const auto& [name, path] : paths) {
+        entries += "<bitmap name=\"" + name + "\" path=\"" + path + "\"/>";
+        views += "<view class=\"CView\" file=\"" + path + "\"/>";
+    }
+    const std::string content = "<vstgui-ui-description version=\"1\"><bitmaps>" + entries +
+                                "</bitmaps><template name=\"T\" class=\"CViewContainer\" size=\"9, 9\">" + views +
+                                "</template></vstgui-ui-description>";
+    std::ofstream(red + "/editor.uidesc") << content;
+    std::ofstream(blue + "/editor.uidesc") << content;
+
+    auto redDescription = parsed(red + "/editor.uidesc");
+    auto blueDescription = parsed(blue + "/editor.uidesc");
+    ASSERT_TRUE(redDescription->isParsed());
+    ASSERT_TRUE(blueDescription->isParsed());
+    EXPECT_EQ(blueDescription->getBitmap("knob")->getWidth(), 4);
+    EXPECT_EQ(redDescription->getBitmap("knob")->getWidth(), 2) << "after the other was parsed";
+    const std::map<std::string, CCoord> redWidths = {{"knob", 2}, {"deep", 3},   {"alias", 2}, {"up", 0},
+                                                     {"absolute", 0}, {"escape", 0}, {"around", 0}};
+    for (const auto& [name, width] : redWidths)
+        EXPECT_EQ(redDescription->getBitmap(name)->getWidth(), width) << name;
+
+    BitmapLoadingController redController, blueController;
+    auto blueView = SharedPointer<CView>::adopt(blueDescription->createView("T", &blueController));
+    auto redView = SharedPointer<CView>::adopt(redDescription->createView("T", &redController));
+    ASSERT_EQ(redController.loaded.size(), std::size(paths));
+    ASSERT_EQ(blueController.loaded.size(), std::size(paths));
+    for (size_t i = 0; i < std::size(paths); ++i)
+        EXPECT_EQ(redController.loaded[i]->getWidth(), redWidths.at(paths[i][0])) << paths[i][1];
+    EXPECT_EQ(blueController.loaded[0]->getWidth(), 4) << "the blue description's own knob";
+    EXPECT_EQ(getResourceFolder(), "");
 }
 
 // Sizes, radii, widths and counts of a file reach the views bounded to what they can draw, so

@@ -4,7 +4,7 @@
 #include "ComponentHandler.h"
 #include "HostText.h"
 #include "PluginHostConnector.h"
-#include "ReservedParameterIDs.h"
+#include "ReservedIDs.h"
 #include "VST3Plugin.h"
 #include "VST3UpdateHandler.h"
 
@@ -275,6 +275,42 @@ TEST_F(InitializedPlugin, UpdateHandlersForwardEveryChangeOfTheirParameter)
     EXPECT_EQ(receiver.received.size(), 2u);
 
     x->removeDependent(forwarder);
+}
+
+// The GUI connector that initialize makes: a control change reaches the core, the controller and
+// the host, with the gesture around it; reads come from the controller; an ID the controller does
+// not have is kept from the host.
+TEST_F(InitializedPlugin, TheGUIConnectorReachesCoreControllerAndHost)
+{
+    GUIPluginConnector* connector = plugin->getGUIConnector();
+    ASSERT_NE(connector, nullptr);
+    connector->beginParameterEdit(ControlID::kX);
+    connector->setParameterFromGUI(ControlID::kX, -2.0, 0.25);
+    connector->endParameterEdit(ControlID::kX);
+    EXPECT_DOUBLE_EQ(plugin->getParamNormalized(2), 0.25);
+    EXPECT_DOUBLE_EQ(coreValue(ControlID::kX), -2.0);
+    ASSERT_EQ(handler.edits.size(), 3u);
+    EXPECT_EQ(handler.edits[0].kind, VST3Host::RecordingComponentHandler::Edit::kBegin);
+    EXPECT_EQ(handler.edits[1].kind, VST3Host::RecordingComponentHandler::Edit::kPerform);
+    EXPECT_EQ(handler.edits[1].id, 2u);
+    EXPECT_DOUBLE_EQ(handler.edits[1].value, 0.25);
+    EXPECT_EQ(handler.edits[2].kind, VST3Host::RecordingComponentHandler::Edit::kEnd);
+
+    plugin->setParamNormalized(ControlID::kScaleGUI, 0.8);
+    EXPECT_DOUBLE_EQ(connector->getParameterNormalized(ControlID::kScaleGUI), 0.8);
+    EXPECT_DOUBLE_EQ(connector->getParameterActual(ControlID::kScaleGUI), 4.0) << "\"large\", list index 4";
+    EXPECT_DOUBLE_EQ(connector->getParameterActual(ControlID::kX), -2.0);
+
+    handler.edits.clear();
+    connector->beginParameterEdit(4242);
+    connector->setParameterFromGUI(4242, 1.0, 1.0);
+    connector->endParameterEdit(4242);
+    EXPECT_TRUE(handler.edits.empty()) << "the host hears of no parameter it was never shown";
+    EXPECT_EQ(connector->getParameterNormalized(4242), 0.0);
+
+    plugin->terminate();
+    EXPECT_EQ(plugin->getGUIConnector(), nullptr);
+    plugin = nullptr;
 }
 
 TEST_F(InitializedPlugin, DescribesTheClassFromTheCoreIdentity)

@@ -1,6 +1,7 @@
 // CDrawContext over cairo; see CDrawContext.h.
 #include "CDrawContext.h"
 
+#include "../base/UTF8Text.h"
 #include "../resources/CBitmap.h"
 #include "CGradient.h"
 #include "CGraphicsPath.h"
@@ -11,6 +12,18 @@
 #include <cmath>
 
 namespace VSTGUI {
+
+namespace {
+// text itself when cairo can take it, else a repaired copy kept in `repaired`: text that is no
+// UTF-8 would put the cairo context into an error state that stops every later drawing call.
+const std::string& drawableText(const std::string& text, std::string& repaired)
+{
+    if (isValidUTF8(text))
+        return text;
+    repaired = toValidUTF8(text);
+    return repaired;
+}
+} // namespace
 
 CDrawContext::CDrawContext(cairo_surface_t* target, const CRect& rect)
     : surface(cairo_surface_reference(target)), surfaceRect(rect)
@@ -233,9 +246,11 @@ void CDrawContext::selectFont()
 
 CCoord CDrawContext::getStringWidth(const std::string& text)
 {
+    std::string repaired;
+    const std::string& drawable = drawableText(text, repaired);
     selectFont();
     cairo_text_extents_t extents;
-    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo_text_extents(cr, drawable.c_str(), &extents);
     return extents.x_advance;
 }
 
@@ -243,11 +258,13 @@ void CDrawContext::drawString(const std::string& text, const CRect& rect, CHoriT
 {
     if (text.empty() || rect.isEmpty())
         return;
+    std::string repaired;
+    const std::string& drawable = drawableText(text, repaired);
     selectFont();
     cairo_font_extents_t fontExtents;
     cairo_font_extents(cr, &fontExtents);
     cairo_text_extents_t textExtents;
-    cairo_text_extents(cr, text.c_str(), &textExtents);
+    cairo_text_extents(cr, drawable.c_str(), &textExtents);
 
     double x = rect.left;
     if (align == kCenterText)
@@ -260,7 +277,7 @@ void CDrawContext::drawString(const std::string& text, const CRect& rect, CHoriT
     cairo_new_path(cr);
     cairo_rectangle(cr, rect.left, rect.top, rect.getWidth(), rect.getHeight());
     cairo_clip(cr);
-    drawString(text, CPoint(std::round(x), std::round(baseline)), antialias);
+    drawString(drawable, CPoint(std::round(x), std::round(baseline)), antialias);
     cairo_restore(cr);
 }
 
@@ -268,6 +285,8 @@ void CDrawContext::drawString(const std::string& text, const CPoint& point, bool
 {
     if (text.empty())
         return;
+    std::string repaired;
+    const std::string& drawable = drawableText(text, repaired);
     selectFont();
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
@@ -275,7 +294,7 @@ void CDrawContext::drawString(const std::string& text, const CPoint& point, bool
     cairo_font_options_destroy(options);
     setSourceColor(state.fontColor);
     cairo_move_to(cr, point.x, point.y);
-    cairo_show_text(cr, text.c_str());
+    cairo_show_text(cr, drawable.c_str());
     cairo_new_path(cr);
 }
 

@@ -61,19 +61,20 @@ bool CNewFileSelector::run(CallbackFunc function)
     // Alive until it has reported, whoever else lets go of it.
     remember();
     if (frame)
-        watchFrame();
+        watchFrame(runLoop);
     return true;
 }
 
-void CNewFileSelector::watchFrame()
+void CNewFileSelector::watchFrame(IRunLoop* runLoop)
 {
-    // Timers run on the current run loop; the frame's is the one that matters here.
+    // On the loop that serves the frame (and the dialog), which need not be the current one.
     frameWatch = SharedPointer<CVSTGUITimer>::adopt(new CVSTGUITimer(
         [this](CVSTGUITimer*) {
             if (!frame->isOpen())
                 cancel();
         },
-        kFrameWatchMs, true));
+        kFrameWatchMs, false));
+    frameWatch->start(runLoop);
 }
 
 void CNewFileSelector::cancel()

@@ -20,6 +20,7 @@ namespace VSTGUI {
 
 class CFrame;
 class CVSTGUITimer;
+class IRunLoop;
 class FileDialogProcess;
 
 class CNewFileSelector : public CBaseObject {
@@ -59,7 +60,7 @@ private:
         std::string initialDirectory;
     };
     void finished(bool chosen, const std::string& path);
-    void watchFrame();
+    void watchFrame(IRunLoop* runLoop);
     void end();
 
     SharedPointer<CFrame> frame;

@@ -25,12 +25,13 @@ CVSTGUITimer::CVSTGUITimer(const CallbackFunc& function, uint32_t time, bool doS
 
 CVSTGUITimer::~CVSTGUITimer() { stop(); }
 
-bool CVSTGUITimer::start()
+bool CVSTGUITimer::start() { return start(getCurrentRunLoop()); }
+
+bool CVSTGUITimer::start(IRunLoop* loop)
 {
     if (runLoop)
         return true;
-    IRunLoop* loop = getCurrentRunLoop();
-    if (!loop->registerTimer(fireTime, this))
+    if (!loop || !loop->registerTimer(fireTime, this))
         return false;
     runLoop = loop;
     return true;

@@ -25,8 +25,10 @@ public:
     CVSTGUITimer(const CVSTGUITimer&) = delete;
     CVSTGUITimer& operator=(const CVSTGUITimer&) = delete;
 
-    // False when the run loop refuses the timer.
+    // False when the run loop refuses the timer. Started on the current run loop, or on the one
+    // given (a frame's, whatever is current by then).
     bool start();
+    bool start(IRunLoop* runLoop);
     bool stop();
     // A started timer goes on at the new time.
     bool setFireTime(uint32_t newFireTime);

@@ -3,9 +3,6 @@
 
 #include "CurrentRunLoop.h"
 
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
 namespace VSTGUI {
 
 namespace {
@@ -19,9 +16,6 @@ void exit()
     if (!initialized)
         return;
     releaseRunLoops();
-    // cairo's font map holds fontconfig objects: release cairo's first, then fontconfig's.
-    cairo_debug_reset_static_data();
-    FcFini();
     initialized = false;
 }
 

@@ -1,49 +1,53 @@
-// The process-wide resource folder; see ResourceFolder.h.
+// The resource folder of the build under way; see ResourceFolder.h.
 #include "ResourceFolder.h"
 
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 namespace VSTGUI {
 
 namespace {
-std::string& folderSetting()
+std::string& currentFolder()
 {
     static std::string folder;
     return folder;
 }
+
+std::string realPathOf(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+}
 } // namespace
 
-void setResourceFolder(const std::string& folder) { folderSetting() = folder; }
+ResourceFolderScope::ResourceFolderScope(const std::string& folder) : previous(std::move(currentFolder()))
+{
+    currentFolder() = folder;
+}
 
-const std::string& getResourceFolder() { return folderSetting(); }
+ResourceFolderScope::~ResourceFolderScope() { currentFolder() = std::move(previous); }
+
+const std::string& getResourceFolder() { return currentFolder(); }
 
 std::string resolveResourcePath(const std::string& name)
 {
-    if (name.empty() || name.front() == '/' || folderSetting().empty())
+    if (currentFolder().empty())
         return name;
-    return folderSetting() + "/" + name;
+    return resolveInFolder(currentFolder(), name);
 }
 
-std::string folderOfPath(const std::string& path)
+std::string resolveInFolder(const std::string& folder, const std::string& name)
 {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
+    if (name.empty() || name.front() == '/')
         return {};
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string fileInsideFolder(const std::string& folder, const std::string& relative)
-{
-    if (relative.empty() || relative.front() == '/')
-        return {};
-    // By its name: no ".." may climb above the folder.
+    // By its name: no ".." may climb above the folder, even to come back into it.
     int depth = 0;
-    for (size_t start = 0; start <= relative.size();) {
-        size_t end = relative.find('/', start);
+    for (size_t start = 0; start <= name.size();) {
+        size_t end = name.find('/', start);
         if (end == std::string::npos)
-            end = relative.size();
-        const std::string part = relative.substr(start, end - start);
+            end = name.size();
+        const std::string part = name.substr(start, end - start);
         if (part == "..") {
             if (--depth < 0)
                 return {};
@@ -52,18 +56,24 @@ std::string fileInsideFolder(const std::string& folder, const std::string& relat
         }
         start = end + 1;
     }
-    // By where it really lies: a link inside the folder may point anywhere.
-    const std::string base = folder.empty() ? std::string(".") : folder;
-    char realBase[PATH_MAX], realFile[PATH_MAX];
-    if (!realpath(base.c_str(), realBase) || !realpath((base + "/" + relative).c_str(), realFile))
+    const std::string root = realPathOf(folder.empty() ? std::string(".") : folder);
+    if (root.empty())
         return {};
-    std::string inside(realBase);
-    if (inside.back() != '/')
-        inside += '/';
-    const std::string file(realFile);
-    if (file.compare(0, inside.size(), inside) != 0)
+    // The file as the file system finds it, links and ".." followed; it must still lie below
+    // the folder itself.
+    const std::string file = realPathOf(root + "/" + name);
+    const std::string prefix = root == "/" ? root : root + "/";
+    if (file.size() <= prefix.size() || file.compare(0, prefix.size(), prefix) != 0)
         return {};
     return file;
+}
+
+std::string folderOfPath(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 } // namespace VSTGUI

@@ -85,7 +85,6 @@ bool UIDescription::parse()
     folder = folderOfPath(filePath);
     readResources(*root);
     parsed = true;
-    setResourceFolder(folder);
     return true;
 }
 
@@ -193,6 +192,8 @@ CView* UIDescription::createView(const std::string& templateName, IController* c
     const auto it = templates.find(templateName);
     if (!parsed || it == templates.end())
         return nullptr;
+    // Bitmaps that the controller names by file while it builds come from this file's folder.
+    ResourceFolderScope resources(folder.empty() ? std::string(".") : folder);
     return buildNode(*it->second, controller);
 }
 
@@ -316,10 +317,8 @@ CBitmap* UIDescription::getBitmap(const std::string& name) const
         return nullptr;
     const BitmapEntry& entry = it->second;
     if (!entry.bitmap) {
-        // A description reaches only files in its own folder and below it; a path leading out
-        // of it gives an empty bitmap, as a missing file does.
-        const std::string path = fileInsideFolder(folder, entry.path);
-        entry.bitmap = SharedPointer<CBitmap>::adopt(path.empty() ? new CBitmap(0.0, 0.0) : CBitmap::loadFromFile(path));
+        // A path that leads out of the description's folder names nothing: the bitmap stays empty.
+        entry.bitmap = SharedPointer<CBitmap>::adopt(CBitmap::loadFromFile(resolveInFolder(folder, entry.path)));
     }
     return entry.bitmap;
 }

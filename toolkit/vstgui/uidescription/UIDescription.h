@@ -5,8 +5,9 @@
 // (an unknown class builds nothing, children included); then the class's standard attributes,
 // the control tag last; then the controller's verifyView; then, for a container, a sub-controller
 // if the node names one (it serves the children and is owned by the container), and the children.
-// Reference counted; owns all its resources (bitmaps load on first use, from the file's folder or
-// below it: a path that leads out of it gives an empty bitmap, as a missing file does).
+// Reference counted; owns all its resources. Bitmaps load on first use from the file's folder and
+// never from outside it; while a template is built, that folder is also the resource folder (see
+// ResourceFolder.h) for bitmaps a controller names by file.
 // parse() never throws or crashes on bad input. UI thread only.
 #pragma once
 
@@ -36,11 +37,13 @@ public:
     UIDescription& operator=(const UIDescription&) = delete;
 
     // Reads the file; false (and nothing kept) when it is missing, not XML, or not a UI
-    // description of version 1. On success the file's folder becomes the resource folder.
+    // description of version 1.
     bool parse();
     bool isParsed() const { return parsed; }
     const std::string& getParseError() const { return parseError; }
     const std::string& getFilePath() const { return filePath; }
+    // The folder of the file, where its bitmaps are ("" for a file named without one).
+    const std::string& getFolder() const { return folder; }
 
     // A new view tree of the template (the caller owns its one reference), or null when the
     // template is missing or its root cannot be built.

@@ -1,6 +1,7 @@
-// RecordingPlugin: a plug-in derived from PluginBase that records every hook call, and the host
-// side it runs against in tests (a block of host buffers, scripted sample-accurate automation,
-// an empty MIDI queue). Test code only; single-threaded, the test stands in for the adapter.
+// RecordingPlugin: a plug-in derived from PluginBase that records every hook call (the GUI
+// connector's messages among them), and the host side it runs against in tests (a block of host
+// buffers, scripted sample-accurate automation, an empty MIDI queue). Test code only;
+// single-threaded, the test stands in for the adapter.
 #pragma once
 
 #include "PluginBase.h"
@@ -109,6 +110,17 @@ public:
         return true;
     }
 
+    bool guiParameterChanged(int32_t id, double actualValue) override
+    {
+        guiChanges.emplace_back(id, actualValue);
+        return true;
+    }
+    bool processMessage(MessageInfo& message) override
+    {
+        messages.push_back(message);
+        return messageAnswer;
+    }
+
     // The engine specialised for N output channels, as a plug-in class calls it.
     template <uint32_t N>
     bool processSpecialisedFor(ProcessBufferInfo& info)
@@ -128,6 +140,11 @@ public:
     std::vector<bool> smoothingResults;
     std::vector<IMidiEventQueue*> midiQueues;
     std::vector<AudioBlockInfo> subBlocks;
+    // From the GUI connector: plain values of control changes, and messages (answered with
+    // messageAnswer).
+    std::vector<std::pair<int32_t, double>> guiChanges;
+    std::vector<MessageInfo> messages;
+    bool messageAnswer = true;
 };
 
 // Sample-accurate automation of one parameter: one optional normalised value per frame.
