@@ -1,5 +1,8 @@
-// The encoder core's block cost: processAudioBuffers with 512-frame blocks at each Ambisonic
-// order, reported per frame and as a multiple of real time at 48 kHz.
+// The encoder core's block cost: processAudioBuffers called directly, for the same cases as
+// velmora-bench-module runs through the loaded bundle (an order, a block length, and a source
+// that is still with every gain settled, moves to a new X and Y in every block, or is still
+// and flagged silent by the host), so that the two side by side show what the adapter adds.
+// Reported per frame, per call and as a multiple of real time at 48 kHz.
 #include "PluginCore.h"
 
 #include <benchmark/benchmark.h>
@@ -8,25 +11,28 @@
 
 namespace {
 
-constexpr uint32_t kFrames = 512;
 constexpr double kSampleRate = 48000.0;
 
-// fused: the core's own engine (fused frame step, widest instruction set); generic: the base's
+enum Motion { kStill = 0, kMoving = 1, kSilent = 2 };
+
+// kFused: the core's own engine (the block encoder, widest instruction set); otherwise the base's
 // engine calling the virtual frame hook once per frame, the plain definition, for comparison.
 template <bool kFused>
 void encodeBlocks(benchmark::State& state)
 {
-    const auto format = static_cast<uint32_t>(state.range(0));
+    const uint32_t format = formatAmbisonics1 + static_cast<uint32_t>(state.range(0)) - 1;
+    const auto blockFrames = static_cast<uint32_t>(state.range(1));
+    const auto motion = static_cast<Motion>(state.range(2));
     const uint32_t channels = getChannelCountForChannelFormat(format);
 
     PluginCore core;
     ResetInfo resetInfo{kSampleRate, 32};
     core.reset(resetInfo);
 
-    std::vector<float> input(kFrames);
-    for (uint32_t i = 0; i < kFrames; ++i)
+    std::vector<float> input(blockFrames);
+    for (uint32_t i = 0; i < blockFrames; ++i)
         input[i] = static_cast<float>((i % 97) / 97.0 - 0.5);
-    std::vector<std::vector<float>> output(channels, std::vector<float>(kFrames));
+    std::vector<std::vector<float>> output(channels, std::vector<float>(blockFrames));
     std::vector<float*> inputs{input.data()};
     std::vector<float*> outputs;
     for (auto& channel : output)
@@ -38,34 +44,56 @@ void encodeBlocks(benchmark::State& state)
     block.outputs = outputs.data();
     block.numInputChannels = 1;
     block.numOutputChannels = channels;
-    block.numFrames = kFrames;
+    block.numFrames = blockFrames;
     block.channelIOConfig = {format, format};
     block.hostInfo = &hostInfo;
 
-    double x = 4.0;
-    for (auto _ : state) {
-        // A moving source, so the gains glide in every block as under automation.
-        x = x > -4.0 ? x - 0.01 : 4.0;
-        core.setPIParamValue(ControlID::kX, x);
+    auto run = [&] {
         if (kFused)
             core.processAudioBuffers(block);
         else
             core.PluginBase::processAudioBuffers(block);
-        benchmark::DoNotOptimize(output[channels - 1][kFrames - 1]);
+    };
+    if (motion != kMoving) {  // every gain settles well within a second of audio
+        core.setPIParamValue(ControlID::kX, 2.4);
+        core.setPIParamValue(ControlID::kY, -1.6);
+        for (uint32_t done = 0; done < 2 * static_cast<uint32_t>(kSampleRate); done += blockFrames)
+            run();
+    }
+    if (motion == kSilent) {
+        std::fill(input.begin(), input.end(), 0.0f);
+        block.inputSilenceFlags = 1;
     }
 
-    const double frames = static_cast<double>(state.iterations()) * kFrames;
+    // The positions of the module benchmark: X from 4 m to -4 m while Y goes from -4 m to 4 m.
+    double normalized = 1.0;
+    for (auto _ : state) {
+        if (motion == kMoving) {
+            // A new position in every block, so the gains glide as under automation.
+            normalized = normalized > 0.0 ? normalized - 0.00125 : 1.0;
+            core.setPIParamValue(ControlID::kX, -4.0 + 8.0 * normalized);
+            core.setPIParamValue(ControlID::kY, 4.0 - 8.0 * normalized);
+        }
+        run();
+        benchmark::DoNotOptimize(output[channels - 1][blockFrames - 1]);
+    }
+
+    const double frames = static_cast<double>(state.iterations()) * blockFrames;
     // Seconds per frame, printed with an SI prefix (10n is 10 ns).
     state.counters["time_per_frame"] =
         benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["x_realtime_48k"] =
         benchmark::Counter(frames / kSampleRate, benchmark::Counter::kIsRate);
-    state.SetItemsProcessed(static_cast<int64_t>(frames));
 }
 
 }  // namespace
 
+// Third order at every block length, first and second order at 512, as in the module benchmark.
 BENCHMARK_TEMPLATE(encodeBlocks, true)
-    ->Arg(formatAmbisonics1)->Arg(formatAmbisonics2)->Arg(formatAmbisonics3)->ArgName("format");
+    ->ArgNames({"order", "frames", "motion"})
+    ->ArgsProduct({{3}, {1, 16, 64, 512}, {kStill, kMoving, kSilent}})
+    ->ArgsProduct({{1, 2}, {512}, {kStill, kMoving, kSilent}});
+// The plain definition at third order, for comparison.
 BENCHMARK_TEMPLATE(encodeBlocks, false)
-    ->Arg(formatAmbisonics1)->Arg(formatAmbisonics2)->Arg(formatAmbisonics3)->ArgName("format");
+    ->ArgNames({"order", "frames", "motion"})
+    ->ArgsProduct({{3}, {512}, {kStill, kMoving, kSilent}});

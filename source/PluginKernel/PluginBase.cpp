@@ -78,12 +78,6 @@ void PluginBase::deliverMidiEvents(IMidiEventQueue* queue, uint32_t frames)
         queue->fireMidiEvents(frame);
 }
 
-void PluginBase::advanceHostInfo(HostInfo& hostInfo, uint32_t frames) const
-{
-    hostInfo.absoluteFrameIndex += frames;
-    hostInfo.absoluteTime += frames * (1.0 / sampleRate);
-}
-
 void PluginBase::processSubBlocks(ProcessBufferInfo& processInfo, HostInfo& hostInfo)
 {
     preProcessAudioBuffers(processInfo);

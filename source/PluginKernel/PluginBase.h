@@ -58,6 +58,8 @@ public:
     PluginParameter* getPluginParameterByID(int32_t controlID) const;
     int32_t getPluginParameterCount() const { return static_cast<int32_t>(parameters.size()); }
     PluginParameter* getNextParameterOfType(int32_t& startIndex, controlVariableType controlType) const;
+    // The meters (kind ctMeter) in registration order, as of the last initPluginParameterArray.
+    const std::vector<PluginParameter*>& getMeterParameters() const { return meterParameters; }
     void setParamAuxAttribute(int32_t controlID, const AuxParameterAttribute& auxAttribute);
 
     // --- values by ID (controller thread allowed) ---
@@ -106,6 +108,16 @@ public:
     // --- host side ---
     void setPluginHostConnector(IPluginHostConnector* connector) { hostConnector = connector; }
     double getSampleRate() const { return sampleRate; }
+    // 1 / the sample rate, divided out again only when the rate has changed (audio thread, or
+    // while processing is stopped).
+    double getSamplePeriod() const
+    {
+        if (sampleRate != periodRate) {
+            periodRate = sampleRate;
+            period = 1.0 / sampleRate;
+        }
+        return period;
+    }
 
     // --- descriptors, filled by the plug-in's constructor ---
     std::string pluginName = "Long Plugin Name";
@@ -196,7 +208,12 @@ protected:
     void runParameterSmoothing(uint32_t frames);
     static void deliverMidiEvents(IMidiEventQueue* queue, uint32_t frames);
     bool usesFrameAccurateUpdates() const { return sampleAccurateAutomation && !sampleAccurateParameters.empty(); }
-    void advanceHostInfo(HostInfo& hostInfo, uint32_t frames) const;
+    // The host time after `frames` frames (the frame loop adds one sample period per frame).
+    void advanceHostInfo(HostInfo& hostInfo, uint32_t frames) const
+    {
+        hostInfo.absoluteFrameIndex += frames;
+        hostInfo.absoluteTime += frames * getSamplePeriod();
+    }
 
 private:
     void reportSmoothingStep(PluginParameter& parameter);
@@ -216,6 +233,8 @@ private:
                                               FrameHook& processFrame);
     void processSubBlocks(ProcessBufferInfo& processInfo, HostInfo& hostInfo);
 
+    mutable double periodRate = 0.0;  // the rate that `period` was computed for
+    mutable double period = 0.0;
     std::vector<ChannelIOConfig> ioCombinations;
     std::vector<ChannelIOConfig> auxIOCombinations;
 
@@ -309,7 +328,7 @@ inline void PluginBase::processFrames(ProcessBufferInfo& processInfo, HostInfo& 
     frame.hostInfo = &hostInfo;
     frame.midiEventQueue = processInfo.midiEventQueue;
 
-    const double samplePeriod = 1.0 / sampleRate;
+    const double samplePeriod = getSamplePeriod();
     const uint32_t numFrames = processInfo.numFrames;
     // One frame once its main inputs are in frame.inputFrame.
     auto runFrame = [&](uint32_t i) __attribute__((always_inline)) {

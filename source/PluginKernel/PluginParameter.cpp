@@ -176,19 +176,6 @@ AuxParameterAttribute* PluginParameter::getAuxAttribute(uint32_t attributeID)
     return found == auxAttributes.end() ? nullptr : &found->second;
 }
 
-void PluginParameter::storeValue(float plain, bool ignoreSmoothing)
-{
-    if (!ignoreSmoothing && isContinuous() && smoothingEnabled)
-        smoothingTarget.store(plain, std::memory_order_seq_cst);
-    else
-        controlValue.store(plain);
-}
-
-void PluginParameter::writeValue(double plain)
-{
-    storeValue(static_cast<float>(plain), false);
-}
-
 double PluginParameter::normalizedToPlain(double normalized, bool applyTaper) const
 {
     return TaperCurve::normalizedToPlain(applyTaper ? controlTaper : taperLinear, minValue, maxValue,
@@ -251,22 +238,6 @@ void PluginParameter::bindVariable(double* variable)
 bool PluginParameter::hasBoundVariable() const
 {
     return boundUInt || boundInt || boundFloat || boundDouble;
-}
-
-bool PluginParameter::pushToBoundVariable()
-{
-    const float value = controlValue.load();
-    if (boundUInt)
-        *boundUInt = truncateToUInt32(value);
-    else if (boundInt)
-        *boundInt = truncateToInt32(value);
-    else if (boundFloat)
-        *boundFloat = value;
-    else if (boundDouble)
-        *boundDouble = value;
-    else
-        return false;
-    return true;
 }
 
 bool PluginParameter::pullFromBoundVariable()

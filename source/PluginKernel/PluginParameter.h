@@ -5,6 +5,7 @@
 // two are lock-free atomic floats written by the audio thread and the controller thread alike.
 #pragma once
 
+#include "NumericConversions.h"
 #include "ParameterTaper.h"
 #include "PluginInterfaces.h"
 #include "PluginRecords.h"
@@ -91,7 +92,8 @@ public:
     {
         return isContinuous() && smoothingEnabled ? smoothingTarget.load() : controlValue.load();
     }
-    void writeValue(double plain);
+    // A smoothed continuous parameter takes the value as its target; any other at once.
+    void writeValue(double plain) { storeValue(static_cast<float>(plain), false); }
     double writeNormalized(double normalized, bool applyTaper = true, bool ignoreSmoothing = false);
     double readNormalized() const;
     double defaultNormalized() const;
@@ -106,7 +108,23 @@ public:
     void bindVariable(float* variable);
     void bindVariable(double* variable);
     bool hasBoundVariable() const;
-    bool pushToBoundVariable();
+    // The value into the bound variable (at every block start, so defined here); false when
+    // nothing is bound.
+    bool pushToBoundVariable()
+    {
+        const float value = controlValue.load();
+        if (boundUInt)
+            *boundUInt = truncateToUInt32(value);
+        else if (boundInt)
+            *boundInt = truncateToInt32(value);
+        else if (boundFloat)
+            *boundFloat = value;
+        else if (boundDouble)
+            *boundDouble = value;
+        else
+            return false;
+        return true;
+    }
     bool pullFromBoundVariable();
 
     // --- smoothing ---
@@ -184,5 +202,11 @@ private:
     static bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     void initStringList(const std::string& defaultString);
     void computeSmootherCoefficients();
-    void storeValue(float plain, bool ignoreSmoothing);
+    void storeValue(float plain, bool ignoreSmoothing)
+    {
+        if (!ignoreSmoothing && isContinuous() && smoothingEnabled)
+            smoothingTarget.store(plain, std::memory_order_seq_cst);
+        else
+            controlValue.store(plain);
+    }
 };

@@ -13,12 +13,19 @@ constexpr double kSqrt3Over8 = 0.6123724356957945;
 
 void compute(double sourceX, double sourceY, double (&c)[kCount])
 {
-    const double theta = std::atan2(sourceY, sourceX);
-    const double r = std::sqrt(sourceX * sourceX + sourceY * sourceY);
+    // Whether the radius exceeds 4 m. The square of the radius answers it away from the circle
+    // (the rounded square root is monotonic, and 16 +- 1/64 is far beyond any rounding); near
+    // the circle, and for a NaN, the root itself decides.
+    const double squared = sourceX * sourceX + sourceY * sourceY;
+    const bool projected = squared > 16.015625   ? true
+                           : squared < 15.984375 ? false
+                                                 : std::sqrt(squared) > kRadius;
 
     double x = sourceX * 0.25;
     double y = sourceY * 0.25;
-    if (r > kRadius) {  // exactly 4 m, and a NaN radius, stay as they are
+    if (projected) {  // exactly 4 m, and a NaN radius, stay as they are
+        // The azimuth is needed only here, so only here is it computed.
+        const double theta = std::atan2(sourceY, sourceX);
         x = std::cos(theta);
         y = std::sin(theta);
     }

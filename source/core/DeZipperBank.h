@@ -22,6 +22,8 @@ public:
     }
 
     void init(uint32_t index, double value) { state[index] = value; }
+    // The sixteen states, for a block engine that runs the same steps its own way.
+    double* states() { return state; }
 
     // One smoothing step of the first N smoothers (4, 9 or 16) towards `targets`; output i =
     // step result i times `input`, rounded to single precision. Lanes is the vector width in
@@ -56,20 +58,6 @@ public:
             state[i] = y + DeZipper::kDenormalGuard;
             output[i] = static_cast<float>(y * input);
         }
-    }
-
-    // True when each of the first N smoothers but those in `ignored` (bit i: smoother i) has
-    // reached its fixed point for its target: one more step would leave its state as it is, so
-    // every further step returns the same value.
-    template <uint32_t N>
-    bool settled(const double* targets, uint32_t ignored = 0) const
-    {
-        bool all = true;
-        for (uint32_t i = 0; i < N; ++i) {
-            const double next = (state[i] * pole[i] + targets[i] * gain[i]) + DeZipper::kDenormalGuard;
-            all &= (ignored >> i & 1) != 0 || next == state[i];
-        }
-        return all;
     }
 
 private:

@@ -109,31 +109,64 @@ template <uint32_t N, uint32_t Lanes>
     // The step writes all N outputs and reads input channel 0 only.
     return processAudioBuffersWith<N, 1>(
         processInfo, [this](ProcessFrameInfo& frame) __attribute__((always_inline)) { encodeFrame<N, Lanes, true>(frame); },
-        [this](ProcessBufferInfo& block, HostInfo& hostInfo) { return renderSilentBlock<N>(block, hostInfo); });
+        [this](ProcessBufferInfo& block, HostInfo& hostInfo) __attribute__((always_inline)) {
+            return renderBlock<N, Lanes>(block, hostInfo);
+        });
 }
 
-template <uint32_t N>
-bool PluginCore::renderSilentBlock(ProcessBufferInfo& processInfo, HostInfo& hostInfo)
+// The whole block at once (BlockEncoder), when nothing within the block can move the gains: X
+// and Y reach the gains only at the block start, unless sample-accurate automation or a
+// smoothed position changes them frame by frame; the frame engine takes such blocks. What the
+// frame step does besides encoding (MIDI delivery, smoothing of NFC) changes no gain, so it
+// runs for the block before the audio.
+template <uint32_t N, uint32_t Lanes>
+[[gnu::always_inline]] inline bool PluginCore::renderBlock(ProcessBufferInfo& processInfo, HostInfo& hostInfo)
 {
-    // Silence in and every gain settled: silence out, whatever the gains are. The frame loop
-    // would only have multiplied zeros; the block's MIDI and parameter smoothing still happen.
-    const bool silentInput = processInfo.numInputChannels == 0 || !processInfo.inputs || !processInfo.inputs[0] ||
-                             (processInfo.inputSilenceFlags & 1) != 0;
-    if (!silentInput || usesFrameAccurateUpdates() || !coefficientSmoothers.settled<N>(encoderCoefficients))
+    if (usesFrameAccurateUpdates() || smoothesThePosition()) {
+        blockWorkspace.forget();  // the frame steps move the smoothers
         return false;
-    deliverMidiEvents(processInfo.midiEventQueue, processInfo.numFrames);
-    runParameterSmoothing(processInfo.numFrames);
-    const uint32_t outputs = processInfo.outputs ? std::min(processInfo.numOutputChannels, kMaxChannelsPerBus) : 0;
-    uint64_t flags = 0;
-    for (uint32_t c = 0; c < outputs; ++c) {
+    }
+    const uint32_t frames = processInfo.numFrames;
+    deliverMidiEvents(processInfo.midiEventQueue, frames);
+    runParameterSmoothing(frames);
+
+    // Input channel 0 only; a missing channel or one the host flags silent is silence.
+    const float* input = processInfo.numInputChannels > 0 && processInfo.inputs && processInfo.inputs[0] &&
+                                 (processInfo.inputSilenceFlags & 1) == 0
+                             ? processInfo.inputs[0]
+                             : nullptr;
+    const uint32_t outputCount =
+        processInfo.outputs ? std::min(processInfo.numOutputChannels, kMaxChannelsPerBus) : 0;
+    uint64_t silent = 0;
+    if constexpr (N != 0) {
+        // The host's channel list as it is, unless it holds fewer channels than the format.
+        float* const* outputs = processInfo.outputs;
+        float* fewer[N];
+        if (outputCount < N) {
+            for (uint32_t c = 0; c < N; ++c)
+                fewer[c] = c < outputCount ? processInfo.outputs[c] : nullptr;
+            outputs = fewer;
+        }
+        silent = BlockEncoder::encode<N, Lanes>(coefficientSmoothers, encoderCoefficients, input, outputs, frames,
+                                                blockWorkspace);
+    }
+    // Channels beyond the format's carry silence, as the frame step leaves them.
+    for (uint32_t c = N; c < outputCount; ++c) {
         if (float* channel = processInfo.outputs[c]) {
-            std::memset(channel, 0, processInfo.numFrames * sizeof(float));
-            flags |= SilenceFlags::bit(c);
+            BlockEncoder::Detail::clear(channel, frames);
+            silent |= SilenceFlags::bit(c);
         }
     }
-    processInfo.outputSilenceFlags = flags;
-    advanceHostInfo(hostInfo, processInfo.numFrames);
+    processInfo.outputSilenceFlags = silent & (outputCount >= 64 ? ~uint64_t{0} : (uint64_t{1} << outputCount) - 1);
+    advanceHostInfo(hostInfo, frames);
     return true;
+}
+
+bool PluginCore::smoothesThePosition() const
+{
+    return std::any_of(smoothedParameters.begin(), smoothedParameters.end(), [](const PluginParameter* p) {
+        return p->controlID == ControlID::kX || p->controlID == ControlID::kY;
+    });
 }
 
 template <uint32_t Lanes>
@@ -175,6 +208,7 @@ bool PluginCore::processAudioBuffers(ProcessBufferInfo& processInfo)
 
 bool PluginCore::processAudioFrame(ProcessFrameInfo& frame)
 {
+    blockWorkspace.forget();  // a frame step moves the smoothers
     switch (encodedChannelCount(frame.channelIOConfig.outputChannelFormat)) {
     case 4:
         return encodeFrame<4>(frame);
@@ -206,19 +240,50 @@ bool PluginCore::postUpdatePluginParameter(int32_t controlID, double, ParameterU
 {
     if (controlID != ControlID::kX && controlID != ControlID::kY)
         return false;
-    // The bound variables, not the value argument: a new position counts once it was synchronised.
+    // At a block start the position is evaluated once both coordinates are in (see
+    // preProcessAudioBuffers); any other update counts at once.
+    if (!synchronisingPosition)
+        updateCoefficients(sourceX, sourceY);
+    return true;
+}
+
+bool PluginCore::updateCoefficients(double x, double y)
+{
+    // The same position gives the same gains.
+    if (std::memcmp(&x, &coefficientsX, sizeof x) == 0 && std::memcmp(&y, &coefficientsY, sizeof y) == 0)
+        return true;
+    coefficientsX = x;
+    coefficientsY = y;
     double coefficients[AmbisonicCoefficients::kCount];
-    AmbisonicCoefficients::compute(sourceX, sourceY, coefficients);
+    AmbisonicCoefficients::compute(x, y, coefficients);
     // A position without finite gains (a coordinate that is not a number) leaves the gains as
-    // they were: the smoothers never take a value they could not leave again.
-    if (std::all_of(std::begin(coefficients), std::end(coefficients), [](double c) { return std::isfinite(c); }))
-        std::copy(std::begin(coefficients), std::end(coefficients), encoderCoefficients);
+    // they were: the smoothers never take a value they could not leave again. Every gain is a
+    // polynomial in x and y (channels 3 and 1), each within [-1, 1] when it is a number, so the
+    // gains are finite exactly when those two are.
+    if (!std::isfinite(coefficients[1]) || !std::isfinite(coefficients[3]))
+        return false;
+    std::copy(std::begin(coefficients), std::end(coefficients), encoderCoefficients);
+    blockWorkspace.forget();
     return true;
 }
 
 bool PluginCore::preProcessAudioBuffers(ProcessBufferInfo&)
 {
+    // X and then Y reach their variables, each followed by postUpdatePluginParameter; the gains
+    // of the first of those two positions would be replaced by the second's before any frame,
+    // so only the final position is evaluated. Only when that one has no finite gains do the
+    // gains of the first stand (new X with the old Y), as if both had been evaluated in turn.
+    const double previousX = sourceX, previousY = sourceY;
+    synchronisingPosition = true;
     syncInBoundVariables();
+    synchronisingPosition = false;
+    if (!updateCoefficients(sourceX, sourceY) && std::memcmp(&previousX, &sourceX, sizeof sourceX) != 0 &&
+        std::memcmp(&previousY, &sourceY, sizeof sourceY) != 0) {
+        const double finalX = sourceX, finalY = sourceY;
+        updateCoefficients(sourceX, previousY);
+        coefficientsX = finalX;  // the position last evaluated, as the two steps leave it
+        coefficientsY = finalY;
+    }
     return true;
 }
 
@@ -235,6 +300,7 @@ bool PluginCore::reset(ResetInfo& resetInfo)
     // Resume from the gains last computed, without a glide.
     for (uint32_t i = 0; i < AmbisonicCoefficients::kCount; ++i)
         coefficientSmoothers.init(i, encoderCoefficients[i]);
+    blockWorkspace.forget();
     return PluginBase::reset(resetInfo);
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "AmbisonicCoefficients.h"
+#include "BlockEncoder.h"
 #include "DeZipperBank.h"
 #include "PluginBase.h"
 #include "PluginIdentity.h"
@@ -80,6 +81,10 @@ protected:
             return false;
         } else {
             coefficientSmoothers.smoothAndScale<N, Lanes>(encoderCoefficients, frame.inputFrame[0], frame.outputFrame);
+            // The channels without a gain on the horizontal plane are exact zeros.
+            for (uint32_t c = 0; c < N; ++c)
+                if (BlockEncoder::kZeroChannels >> c & 1)
+                    frame.outputFrame[c] = 0.0f;
             return true;
         }
     }
@@ -87,14 +92,19 @@ protected:
     // The block engine, specialised per output format and instruction set.
     template <uint32_t N, uint32_t Lanes>
     bool encodeBlock(ProcessBufferInfo& processInfo);
-    template <uint32_t N>
-    bool renderSilentBlock(ProcessBufferInfo& processInfo, HostInfo& hostInfo);
+    template <uint32_t N, uint32_t Lanes>
+    bool renderBlock(ProcessBufferInfo& processInfo, HostInfo& hostInfo);
+    bool smoothesThePosition() const;
     template <uint32_t Lanes>
     bool encodeBlockForFormat(ProcessBufferInfo& processInfo);
     using EncodeBlock = bool (*)(PluginCore&, ProcessBufferInfo&);
     static bool encodeBlockPortable(PluginCore& core, ProcessBufferInfo& processInfo);
     static bool encodeBlockAVX(PluginCore& core, ProcessBufferInfo& processInfo);
     static EncodeBlock chooseEncodeBlock();
+
+    // The gains for the position (x, y), unless they are those of the position last evaluated;
+    // false when they are not all finite, and the gains stay as they were.
+    bool updateCoefficients(double x, double y);
 
     uint32_t nextMidiFrame = 0;  // frame of the block's next MIDI delivery (core's engine only)
 
@@ -103,5 +113,10 @@ protected:
     double nfcDistance = 0.0;
     alignas(32) double encoderCoefficients[AmbisonicCoefficients::kCount] = {};
     DeZipperBank coefficientSmoothers;
+    BlockEncoder::Workspace blockWorkspace;
+    // The position the gains were last computed for (NaN: none yet).
+    double coefficientsX = __builtin_nan("");
+    double coefficientsY = __builtin_nan("");
+    bool synchronisingPosition = false;  // within the block start's synchronisation of X and Y
     const EncodeBlock encodeBlockWithBestInstructions;
 };

@@ -125,7 +125,18 @@ private:
     // Sets the output bus's silence flags after a block.
     void reportSilence(ProcessData& data, const ProcessBufferInfo& info);
 
+    // What a bus arrangement means to the core (its format and channel count), remembered for
+    // the arrangement last seen on each side: the look-ups cost more than a short block.
+    struct ArrangementFormat {
+        SpeakerArrangement arrangement = ~SpeakerArrangement{0};
+        uint32_t format = 0;
+        uint32_t channels = 0;
+    };
+    static const ArrangementFormat& formatOf(ArrangementFormat& remembered, SpeakerArrangement arrangement);
+
     CoreFactory makeCore;
+    ArrangementFormat inputFormat;
+    ArrangementFormat outputFormat;
     uint32 latencySamples = 0;
     std::unique_ptr<PluginCore> core;
     std::unique_ptr<VST3ControllerConnector> controllerConnector;

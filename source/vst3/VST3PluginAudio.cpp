@@ -27,11 +27,11 @@ namespace {
 
 // The channels of a bus that both its arrangement and the block carry: hosts may hand more or
 // fewer channels than they negotiated, and nothing beyond what the block holds is touched.
-uint32_t usableChannels(SpeakerArrangement arrangement, const AudioBusBuffers& bus)
+uint32_t usableChannels(uint32_t arrangementChannels, const AudioBusBuffers& bus)
 {
     if (!bus.channelBuffers32 || bus.numChannels <= 0)
         return 0;
-    return std::min(getChannelCount(arrangement), static_cast<uint32_t>(bus.numChannels));
+    return std::min(arrangementChannels, static_cast<uint32_t>(bus.numChannels));
 }
 
 // The value of the queue's last point that is a finite number: a point of NaN or infinity is
@@ -110,24 +110,28 @@ tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
     if (!hasOutputs || (!synthesizer && !hasInputs))
         return kResultOk;  // a flush: the parameter changes are in, there is no audio to run
 
-    SpeakerArrangement inputArrangement = SpeakerArr::kEmpty;
-    SpeakerArrangement outputArrangement = SpeakerArr::kEmpty;
-    if (!synthesizer)
-        getBusArrangement(kInput, 0, inputArrangement);
-    getBusArrangement(kOutput, 0, outputArrangement);
+    // The main buses' arrangements, read from the buses themselves (what getBusArrangement
+    // answers, without a virtual call per block).
+    const AudioBus* inputBus = synthesizer ? nullptr : getAudioInput(0);
+    const AudioBus* outputBus = getAudioOutput(0);
+    const SpeakerArrangement inputArrangement = inputBus ? inputBus->getArrangement() : SpeakerArr::kEmpty;
+    const SpeakerArrangement outputArrangement = outputBus ? outputBus->getArrangement() : SpeakerArr::kEmpty;
+
+    const ArrangementFormat& input = formatOf(inputFormat, inputArrangement);
+    const ArrangementFormat& output = formatOf(outputFormat, outputArrangement);
 
     ProcessBufferInfo info;
     info.channelIOConfig = {formatStereo, formatStereo};
     info.auxChannelIOConfig = {formatStereo, formatStereo};
     if (!synthesizer) {
         info.inputs = data.inputs[0].channelBuffers32;
-        info.numInputChannels = usableChannels(inputArrangement, data.inputs[0]);
+        info.numInputChannels = usableChannels(input.channels, data.inputs[0]);
         info.inputSilenceFlags = data.inputs[0].silenceFlags;
     }
     info.outputs = data.outputs[0].channelBuffers32;
-    info.numOutputChannels = usableChannels(outputArrangement, data.outputs[0]);
-    info.channelIOConfig.inputChannelFormat = synthesizer ? 0 : getChannelFormatForSpkrArrangement(inputArrangement);
-    info.channelIOConfig.outputChannelFormat = getChannelFormatForSpkrArrangement(outputArrangement);
+    info.numOutputChannels = usableChannels(output.channels, data.outputs[0]);
+    info.channelIOConfig.inputChannelFormat = synthesizer ? 0 : input.format;
+    info.channelIOConfig.outputChannelFormat = output.format;
     if (data.numSamples <= 0)
         return kResultOk;
     info.numFrames = static_cast<uint32_t>(data.numSamples);
@@ -160,6 +164,17 @@ tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
     reportSilence(data, info);
     updateMeters(data, false);
     return kResultOk;
+}
+
+const VST3Plugin::ArrangementFormat& VST3Plugin::formatOf(ArrangementFormat& remembered,
+                                                           SpeakerArrangement arrangement)
+{
+    if (remembered.arrangement != arrangement) {
+        remembered.arrangement = arrangement;
+        remembered.format = getChannelFormatForSpkrArrangement(arrangement);
+        remembered.channels = getChannelCount(arrangement);
+    }
+    return remembered;
 }
 
 uint64 VST3Plugin::passThrough(ProcessData& data, uint32_t inputChannels, uint32_t outputChannels)
@@ -274,7 +289,7 @@ void VST3Plugin::updateHostInfo(ProcessData& data, HostInfo* hostInfo)
         // their time. Pre-roll before the project start counts as position 0.
         const int64 position = context->projectTimeSamples;
         hostInfo->absoluteFrameIndex = position > 0 ? static_cast<uint64_t>(position) : 0;
-        hostInfo->absoluteTime = static_cast<double>(hostInfo->absoluteFrameIndex) * (1.0 / core->getSampleRate());
+        hostInfo->absoluteTime = static_cast<double>(hostInfo->absoluteFrameIndex) * core->getSamplePeriod();
         hostInfo->bpm = context->tempo;
         hostInfo->timeSignatureNumerator = static_cast<float>(context->timeSigNumerator);
         hostInfo->timeSignatureDenominator = static_cast<uint32_t>(context->timeSigDenominator);
@@ -288,8 +303,7 @@ void VST3Plugin::updateMeters(ProcessData& data, bool forceOff)
     if (!changes)
         return;
     int32 written = 0;
-    int32_t index = 0;
-    while (PluginParameter* meter = core->getNextParameterOfType(index, ctMeter)) {
+    for (PluginParameter* meter : core->getMeterParameters()) {
         int32 queueIndex = 0;
         IParamValueQueue* queue = changes->addParameterData(static_cast<ParamID>(meter->controlID), queueIndex);
         if (!queue)

@@ -73,14 +73,16 @@ AudioBus* SingleComponentEffect::getAudioInput(int32 index)
 {
     if (index < 0 || index >= static_cast<int32>(audioInputs.size()))
         return nullptr;
-    return FCast<AudioBus>(audioInputs[static_cast<size_t>(index)].get());
+    // Only addAudioInput fills the list, so every entry is an AudioBus (no type test per block).
+    return static_cast<AudioBus*>(audioInputs[static_cast<size_t>(index)].get());
 }
 
 AudioBus* SingleComponentEffect::getAudioOutput(int32 index)
 {
     if (index < 0 || index >= static_cast<int32>(audioOutputs.size()))
         return nullptr;
-    return FCast<AudioBus>(audioOutputs[static_cast<size_t>(index)].get());
+    // Only addAudioOutput fills the list, so every entry is an AudioBus.
+    return static_cast<AudioBus*>(audioOutputs[static_cast<size_t>(index)].get());
 }
 
 tresult SingleComponentEffect::removeAudioBusses()

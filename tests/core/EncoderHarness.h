@@ -1,5 +1,6 @@
 // A small host for the encoder core in tests: owns one input and up to sixteen output buffers,
-// builds the block record and runs blocks through processAudioBuffers.
+// builds the block record and runs blocks through processAudioBuffers. Core is PluginCore or a
+// test's class derived from it.
 #pragma once
 
 #include "PluginCore.h"
@@ -7,9 +8,10 @@
 #include <cstdint>
 #include <vector>
 
-class EncoderHarness {
+template <class Core>
+class BasicEncoderHarness {
 public:
-    explicit EncoderHarness(uint32_t outputFormat = formatAmbisonics3, uint32_t blockSize = 512,
+    explicit BasicEncoderHarness(uint32_t outputFormat = formatAmbisonics3, uint32_t blockSize = 512,
                             uint32_t outputChannels = 16)
         : input(blockSize, 0.0f), outputs(outputChannels, std::vector<float>(blockSize, 0.0f))
     {
@@ -40,7 +42,7 @@ public:
         return outputs;
     }
 
-    PluginCore core;
+    Core core;
     std::vector<float> input;
     std::vector<std::vector<float>> outputs;
     std::vector<float*> inputPointers;
@@ -48,3 +50,5 @@ public:
     HostInfo hostInfo;
     ProcessBufferInfo block;
 };
+
+using EncoderHarness = BasicEncoderHarness<PluginCore>;

@@ -1,4 +1,5 @@
 #include "EncoderHarness.h"
+#include "FrameByFrameEncoder.h"
 
 #include "DeZipper.h"
 
@@ -9,22 +10,6 @@
 #include <random>
 
 namespace {
-
-// The encoder as defined frame by frame: sixteen scalar smoothers and the coefficients of the
-// position synchronised at each block start.
-class ReferenceEncoder {
-public:
-    void startBlock(double x, double y) { AmbisonicCoefficients::compute(x, y, coefficients); }
-
-    void frame(float input, uint32_t channels, float* out)
-    {
-        for (uint32_t i = 0; i < channels; ++i)
-            out[i] = static_cast<float>(smoothers[i].smooth(coefficients[i]) * static_cast<double>(input));
-    }
-
-    DeZipper smoothers[16];
-    double coefficients[16] = {};
-};
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -199,7 +184,7 @@ TEST(PluginCore, MatchesTheFrameByFrameDefinitionBitForBit)
                 h.inputPointers[0] = h.outputPointers[0];  // the host's in-place processing
             float* input = h.inputPointers[0];
             h.reset();
-            ReferenceEncoder reference;
+            FrameByFrameEncoder reference(channels);
             double x = 4.0, y = 0.0;
             for (int block = 0; block < 12; ++block) {
                 if (block % 3 == 1) {
@@ -216,7 +201,7 @@ TEST(PluginCore, MatchesTheFrameByFrameDefinitionBitForBit)
                 reference.startBlock(static_cast<float>(x), static_cast<float>(y));
                 for (uint32_t i = 0; i < 203; ++i) {
                     float expected[16];
-                    reference.frame(in[i], channels, expected);
+                    reference.frame(in[i], expected);
                     for (uint32_t ch = 0; ch < channels; ++ch)
                         ASSERT_TRUE(sameBits(h.outputs[ch][i], expected[ch]))
                             << "format " << format << (inPlace ? " in place" : "") << ", block " << block
@@ -315,4 +300,31 @@ TEST(PluginCore, APositionThatIsNoNumberLeavesTheGainsAsTheyWere)
     h.core.setPIParamValue(ControlID::kY, 0.0);  // and it moves again once the position is sound
     h.run();
     EXPECT_EQ(h.core.getEncoderCoefficients()[3], 0.5);
+}
+
+// X and Y reach the core together at a block start and the gains are computed once, for both;
+// a new X with a Y that is no number still moves the gains (to the new X with the Y before), as
+// it would if each coordinate were evaluated on its own.
+TEST(PluginCore, ANewXWithAYThatIsNoNumberStillCounts)
+{
+    EncoderHarness h(formatAmbisonics3, 64);
+    h.reset();
+    h.core.setPIParamValue(ControlID::kX, 2.0);
+    h.run();
+    auto expectGainsOf = [&](double x, double y, const char* what) {
+        double expected[16];
+        AmbisonicCoefficients::compute(x, y, expected);
+        for (int ch = 0; ch < 16; ++ch)
+            EXPECT_EQ(h.core.getEncoderCoefficients()[ch], expected[ch]) << what << ", channel " << ch;
+    };
+    h.core.setPIParamValue(ControlID::kX, 3.0);
+    h.core.setPIParamValue(ControlID::kY, std::nan(""));
+    h.run();
+    expectGainsOf(3.0, 0.0, "new X, Y no number");
+    h.core.setPIParamValue(ControlID::kX, 1.0);  // Y stays no number: nothing moves
+    h.run();
+    expectGainsOf(3.0, 0.0, "another X, Y still no number");
+    h.core.setPIParamValue(ControlID::kY, 1.0);
+    h.run();
+    expectGainsOf(1.0, 1.0, "Y a number again");
 }

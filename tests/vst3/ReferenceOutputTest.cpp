@@ -113,21 +113,23 @@ std::string row(const std::vector<uint64_t>& values)
 
 TEST_F(ReferenceOutput, EveryOrderGivesTheCheckedInBits)
 {
+    // 0xe425bdb9d8ab19a5 is the digest of exact zeros (+0) throughout: the channels without a
+    // gain on the horizontal plane (ACN 2, 5, 7, 10, 12, 14).
     const struct {
         SpeakerArrangement arrangement;
         std::vector<uint64_t> digests;
     } cases[] = {
         {SpeakerArr::kAmbi1stOrderACN,
-         {0x77cf8fb9f338c0bcull, 0xf378e813bc30b99eull, 0x24758e05babf5e29ull, 0xa31e5bdf9d13a3f4ull}},
+         {0x77cf8fb9f338c0bcull, 0xf378e813bc30b99eull, 0xe425bdb9d8ab19a5ull, 0xa31e5bdf9d13a3f4ull}},
         {SpeakerArr::kAmbi2cdOrderACN,
-         {0xcd3c40d365c5ec08ull, 0xa9c62f696ccc44f4ull, 0x907fe0f9458c783bull, 0x7f82535b0a36ec90ull,
-          0xa64c9996289ff851ull, 0x907fe0f9458c783bull, 0x6f608a3e95e1d964ull, 0x907fe0f9458c783bull,
+         {0xcd3c40d365c5ec08ull, 0xa9c62f696ccc44f4ull, 0xe425bdb9d8ab19a5ull, 0x7f82535b0a36ec90ull,
+          0xa64c9996289ff851ull, 0xe425bdb9d8ab19a5ull, 0x6f608a3e95e1d964ull, 0xe425bdb9d8ab19a5ull,
           0x8fd67fafb5c0ae82ull}},
         {SpeakerArr::kAmbi3rdOrderACN,
-         {0x11a5edbef92d7dbdull, 0xe2a0121021b7aacaull, 0x760e2ce533d0a57aull, 0x34f03607511322d7ull,
-          0xd50fcb362bdfc55dull, 0x760e2ce533d0a57aull, 0x0eacfc8fd85b937full, 0x760e2ce533d0a57aull,
-          0x53f7961c64cc52fcull, 0x10ee7d4521a9b7f5ull, 0x760e2ce533d0a57aull, 0x9c9e58757bbd4756ull,
-          0x760e2ce533d0a57aull, 0x6ae2f9c20c8a8c56ull, 0x760e2ce533d0a57aull, 0x0f1fd228f4ffb586ull}},
+         {0x11a5edbef92d7dbdull, 0xe2a0121021b7aacaull, 0xe425bdb9d8ab19a5ull, 0x34f03607511322d7ull,
+          0xd50fcb362bdfc55dull, 0xe425bdb9d8ab19a5ull, 0x0eacfc8fd85b937full, 0xe425bdb9d8ab19a5ull,
+          0x53f7961c64cc52fcull, 0x10ee7d4521a9b7f5ull, 0xe425bdb9d8ab19a5ull, 0x9c9e58757bbd4756ull,
+          0xe425bdb9d8ab19a5ull, 0x6ae2f9c20c8a8c56ull, 0xe425bdb9d8ab19a5ull, 0x0f1fd228f4ffb586ull}},
     };
     for (const auto& c : cases) {
         plugin = makeInstance();
