@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace VSTGUI {
 namespace {
 
@@ -173,6 +175,26 @@ TEST(DrawContext, TextThatIsNoUTF8LeavesLaterDrawingIntact)
     EXPECT_EQ(toValidUTF8("a\xff" "b"), "a\xef\xbf\xbd" "b");
     EXPECT_EQ(toValidUTF8("\xf4\x90\x80\x80"), "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd")
         << "nothing above U+10FFFF";
+}
+
+// An ellipse or arc whose place or size is no finite number draws nothing, and the context keeps
+// drawing (cairo would keep its matrix in error for everything after it).
+TEST(DrawContext, ShapesThatAreNoNumbersLeaveLaterDrawingIntact)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const CRect& shape : {CRect(nan, 0, 10, 10), CRect(0, 0, inf, 10), CRect(-inf, 0, 10, 10),
+                               CRect(0, nan, 10, nan)}) {
+        auto context = makeContext(60, 20);
+        context->setFillColor(kWhiteCColor);
+        context->drawEllipse(shape, kDrawFilledAndStroked);
+        auto path = SharedPointer<CGraphicsPath>::adopt(context->createGraphicsPath());
+        path->addArc(shape, 0, 90, true);
+        context->drawGraphicsPath(path, CDrawContext::kPathStroked);
+        context->setFillColor(kRedCColor);
+        context->drawRect(CRect(45, 5, 55, 15), kDrawFilled);
+        EXPECT_EQ(context->getPixel(50, 10), kRedCColor) << shape.left << " " << shape.right;
+    }
 }
 
 TEST(DrawContext, PathsAndLinearGradients)

@@ -39,6 +39,9 @@ CPoint CXYPad::getHandleCenter() const
 {
     float x, y;
     calculateXY(getValue(), x, y);
+    // A value from outside (a description, a host) may pack no place on the pad at all.
+    x = std::isfinite(x) ? std::clamp(x, 0.f, 1.f) : 0.f;
+    y = std::isfinite(y) ? std::clamp(y, 0.f, 1.f) : 0.f;
     const CCoord radius = getHandleDiameter();
     return {viewSize.left + radius / 2 + x * std::max(0.0, getWidth() - radius),
             viewSize.top + radius / 2 + y * std::max(0.0, getHeight() - radius)};

@@ -300,11 +300,12 @@ void CDrawContext::drawString(const std::string& text, const CPoint& point, bool
 
 void CDrawContext::drawBitmap(CBitmap* bitmap, const CRect& destRect, const CPoint& offset, float alpha)
 {
-    if (!bitmap || !bitmap->getSurface() || destRect.isEmpty() || offset.x < 0 || offset.y < 0)
+    if (!bitmap || !bitmap->getSurface() || destRect.isEmpty() || !(offset.x >= 0) || !(offset.y >= 0))
         return;
     const double width = std::min(destRect.getWidth(), bitmap->getWidth() - offset.x);
     const double height = std::min(destRect.getHeight(), bitmap->getHeight() - offset.y);
-    if (width <= 0 || height <= 0)
+    // cairo keeps the sub-surface it cannot use for a size or place that is no number.
+    if (!(width > 0) || !(height > 0) || !std::isfinite(destRect.left) || !std::isfinite(destRect.top))
         return;
     // A sub-surface with padded edges keeps a scaled copy from bleeding in the neighbouring
     // frames of a multi-frame strip.

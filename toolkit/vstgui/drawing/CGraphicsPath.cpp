@@ -15,7 +15,10 @@ void appendEllipticArc(cairo_t* cr, const CRect& rect, double startAngle, double
 {
     const double w = rect.getWidth();
     const double h = rect.getHeight();
-    if (w <= 0 || h <= 0)
+    // A size or place that is no finite number would leave cairo's matrix, and so the context,
+    // in error for everything drawn after it.
+    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h) || !std::isfinite(rect.left) ||
+        !std::isfinite(rect.top))
         return;
     cairo_save(cr);
     cairo_translate(cr, rect.left + w / 2, rect.top + h / 2);
