@@ -5,7 +5,7 @@
 
 namespace TaperCurve {
 
-double normalizedToPlain(uint32_t curve, double minValue, double maxValue, double n)
+double normalizedToPlainThroughCurve(uint32_t curve, double minValue, double maxValue, double n)
 {
     const double range = maxValue - minValue;
     switch (curve) {

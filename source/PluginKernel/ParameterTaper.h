@@ -27,8 +27,17 @@ constexpr double kAntiLogSlope = 0.4163673115761268;
 // The anti-log offset, as it has always been defined (not 1 - kLogScale).
 constexpr double kAntiLogOffset = 0.0007189687619970018;
 
-// Normalised n to plain value through the taper; unknown taper codes give 0.
-double normalizedToPlain(uint32_t curve, double minValue, double maxValue, double n);
+// Normalised n to plain value through any taper (the out-of-line part of normalizedToPlain).
+double normalizedToPlainThroughCurve(uint32_t curve, double minValue, double maxValue, double n);
+
+// Normalised n to plain value through the taper; unknown taper codes give 0. The linear taper,
+// which automation of most parameters takes every block, is computed in place.
+inline double normalizedToPlain(uint32_t curve, double minValue, double maxValue, double n)
+{
+    if (curve == taperLinear)
+        return minValue + (maxValue - minValue) * n;
+    return normalizedToPlainThroughCurve(curve, minValue, maxValue, n);
+}
 
 // Plain value v to normalised through the taper; unknown taper codes and empty ranges give 0.
 double plainToNormalized(uint32_t curve, double minValue, double maxValue, double v);

@@ -117,15 +117,9 @@ void PluginBase::processSubBlocks(ProcessBufferInfo& processInfo, HostInfo& host
 
 void PluginBase::syncInBoundVariables()
 {
-    for (PluginParameter* parameter : parameterArray) {
-        if (!parameter->pushToBoundVariable())
-            continue;
-        ParameterUpdateInfo info;
-        info.boundVariableUpdated = true;
-        info.blockStartUpdate = true;
-        info.applyTaper = true;
-        postUpdatePluginParameter(parameter->controlID, parameter->readValue(), info);
-    }
+    syncInBoundVariablesWith([this](int32_t controlID, double value, ParameterUpdateInfo& info) {
+        postUpdatePluginParameter(controlID, value, info);
+    });
 }
 
 bool PluginBase::doVST3SAAUpdates()
@@ -171,7 +165,14 @@ void PluginBase::updateOutBoundVariables()
 int32_t PluginBase::addPluginParameter(PluginParameter* parameter, double rate)
 {
     parameters.emplace_back(parameter);
-    parameterMap.emplace(parameter->controlID, parameter);  // a second parameter with the same ID is only listed
+    // A second parameter with the same ID is only listed: look-ups by ID find the first.
+    const bool first = parameterMap.emplace(parameter->controlID, parameter).second;
+    if (first && parameter->controlID >= 0 && parameter->controlID < kDirectIDLimit) {
+        const auto index = static_cast<size_t>(parameter->controlID);
+        if (parameterByDirectID.size() <= index)
+            parameterByDirectID.resize(index + 1, nullptr);
+        parameterByDirectID[index] = parameter;
+    }
     parameter->prepareSmoother(rate);
     return static_cast<int32_t>(parameters.size()) - 1;
 }
@@ -201,7 +202,7 @@ PluginParameter* PluginBase::getPluginParameterByIndex(int32_t index) const
     return parameters[static_cast<size_t>(index)].get();
 }
 
-PluginParameter* PluginBase::getPluginParameterByID(int32_t controlID) const
+PluginParameter* PluginBase::findPluginParameterInMap(int32_t controlID) const
 {
     auto found = parameterMap.find(controlID);
     return found == parameterMap.end() ? nullptr : found->second;

@@ -55,7 +55,14 @@ public:
     int32_t addPluginParameter(PluginParameter* parameter, double sampleRate = 44100.0);
     void initPluginParameterArray();
     PluginParameter* getPluginParameterByIndex(int32_t index) const;
-    PluginParameter* getPluginParameterByID(int32_t controlID) const;
+    // By ID: a small ID (the ones a plug-in numbers from 0) is an index into a flat table built at
+    // registration, any other goes through the map; null when no parameter has the ID.
+    PluginParameter* getPluginParameterByID(int32_t controlID) const
+    {
+        if (static_cast<uint32_t>(controlID) < parameterByDirectID.size())
+            return parameterByDirectID[static_cast<uint32_t>(controlID)];
+        return findPluginParameterInMap(controlID);
+    }
     int32_t getPluginParameterCount() const { return static_cast<int32_t>(parameters.size()); }
     PluginParameter* getNextParameterOfType(int32_t& startIndex, controlVariableType controlType) const;
     // The meters (kind ctMeter) in registration order, as of the last initPluginParameterArray.
@@ -144,7 +151,23 @@ public:
 
 protected:
     // Block-engine helpers the plug-in calls from its hooks (audio thread).
+    // Every parameter's value into its bound variable, each one bound followed by
+    // postUpdatePluginParameter. The With form takes that call as a callable, so a plug-in whose
+    // hook is final can have it called directly (and inlined) instead of through the vtable.
     void syncInBoundVariables();
+    template <class PostUpdate>
+    void syncInBoundVariablesWith(PostUpdate&& postUpdate)
+    {
+        for (PluginParameter* parameter : parameterArray) {
+            if (!parameter->pushToBoundVariable())
+                continue;
+            ParameterUpdateInfo info;
+            info.boundVariableUpdated = true;
+            info.blockStartUpdate = true;
+            info.applyTaper = true;
+            postUpdate(parameter->controlID, static_cast<double>(parameter->readValue()), info);
+        }
+    }
     bool doVST3SAAUpdates();
     // One frame of sample-accurate automation, or else one smoothing step of every smoothed
     // parameter; true when any parameter changed. Called by the plug-in once per frame.
@@ -245,6 +268,11 @@ private:
 
     std::vector<std::unique_ptr<PluginParameter>> parameters;
     std::map<int32_t, PluginParameter*> parameterMap;
+    // IDs below kDirectIDLimit, indexed directly (null where no parameter has the ID); it reaches
+    // as far as the largest such ID registered, and every ID beyond it is looked up in the map.
+    static constexpr int32_t kDirectIDLimit = 4096;
+    std::vector<PluginParameter*> parameterByDirectID;
+    PluginParameter* findPluginParameterInMap(int32_t controlID) const;
     std::vector<std::unique_ptr<PresetInfo>> presets;
 };
 

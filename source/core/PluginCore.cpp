@@ -275,7 +275,9 @@ bool PluginCore::preProcessAudioBuffers(ProcessBufferInfo&)
     // gains of the first stand (new X with the old Y), as if both had been evaluated in turn.
     const double previousX = sourceX, previousY = sourceY;
     synchronisingPosition = true;
-    syncInBoundVariables();
+    syncInBoundVariablesWith([this](int32_t controlID, double value, ParameterUpdateInfo& info) {
+        postUpdatePluginParameter(controlID, value, info);  // final: called directly
+    });
     synchronisingPosition = false;
     if (!updateCoefficients(sourceX, sourceY) && std::memcmp(&previousX, &sourceX, sizeof sourceX) != 0 &&
         std::memcmp(&previousY, &sourceY, sizeof sourceY) != 0) {

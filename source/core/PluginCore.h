@@ -32,7 +32,7 @@ public:
     bool updatePluginParameter(int32_t controlID, double controlValue, ParameterUpdateInfo& paramInfo) override;
     bool updatePluginParameterNormalized(int32_t controlID, double normalizedValue,
                                          ParameterUpdateInfo& paramInfo) override;
-    bool postUpdatePluginParameter(int32_t controlID, double controlValue, ParameterUpdateInfo& paramInfo) override;
+    bool postUpdatePluginParameter(int32_t controlID, double controlValue, ParameterUpdateInfo& paramInfo) final;
     bool preProcessAudioBuffers(ProcessBufferInfo& processInfo) override;
     bool postProcessAudioBuffers(ProcessBufferInfo& processInfo) override;
     bool reset(ResetInfo& resetInfo) override;

@@ -233,13 +233,18 @@ bool VST3Plugin::doControlUpdate(ProcessData& data)
         IParamValueQueue* queue = changes->getParameterData(i);
         if (!queue)
             continue;
+        const ParamID id = queue->getParameterId();
+        // A core parameter with the ID comes before the reserved IDs; the points of an ID that is
+        // neither are not read.
+        PluginParameter* parameter = core->getPluginParameterByID(static_cast<int32>(id));
+        const bool proxy = id >= kMIDIProxyFirstID && id < kMIDIProxyFirstID + kMIDIProxyCount;
+        if (!parameter && id != kBypassParamID && !proxy)
+            continue;
         ParamValue value = 0.0;
         if (!lastFiniteValue(*queue, value))
             continue;
-        const ParamID id = queue->getParameterId();
 
-        // A core parameter with the ID comes before the reserved IDs.
-        if (PluginParameter* parameter = core->getPluginParameterByID(static_cast<int32>(id))) {
+        if (parameter) {
             if (sampleAccurate) {
                 auto bound = updateQueueByID.find(parameter->controlID);
                 if (bound != updateQueueByID.end()) {
@@ -253,7 +258,7 @@ bool VST3Plugin::doControlUpdate(ProcessData& data)
             coreUpdated = true;
         } else if (id == kBypassParamID) {
             bypassOn.store(value > 0.5, std::memory_order_relaxed);
-        } else if (id >= kMIDIProxyFirstID && id < kMIDIProxyFirstID + kMIDIProxyCount) {
+        } else {
             issueMIDICCProxyMessage(id, value);
         }
     }
