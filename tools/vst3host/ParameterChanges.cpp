@@ -60,7 +60,7 @@ ParameterChanges::ParameterChanges(int32 parameterCapacity, int32 pointCapacity)
 bool ParameterChanges::addChange(ParamID id, int32 sampleOffset, ParamValue value)
 {
     int32 index = 0;
-    IParamValueQueue* queue = addParameterData(id, index);
+    ParameterValueQueue* queue = queueFor(id, index);
     int32 pointIndex = 0;
     return queue && queue->addPoint(sampleOffset, value, pointIndex) == kResultTrue;
 }
@@ -73,6 +73,11 @@ IParamValueQueue* PLUGIN_API ParameterChanges::getParameterData(int32 index)
 }
 
 IParamValueQueue* PLUGIN_API ParameterChanges::addParameterData(const ParamID& id, int32& index)
+{
+    return queueFor(id, index);
+}
+
+ParameterValueQueue* ParameterChanges::queueFor(ParamID id, int32& index)
 {
     for (int32 i = 0; i < usedQueues; ++i) {
         if (queues[static_cast<size_t>(i)].getParameterId() == id) {

@@ -12,7 +12,7 @@
 
 namespace VST3Host {
 
-class ParameterValueQueue : public Steinberg::Vst::IParamValueQueue {
+class ParameterValueQueue final : public Steinberg::Vst::IParamValueQueue {
 public:
     explicit ParameterValueQueue(Steinberg::int32 pointCapacity = 64);
     virtual ~ParameterValueQueue() = default;
@@ -40,7 +40,7 @@ private:
     Steinberg::int32 pointCount = 0;
 };
 
-class ParameterChanges : public Steinberg::Vst::IParameterChanges {
+class ParameterChanges final : public Steinberg::Vst::IParameterChanges {
 public:
     explicit ParameterChanges(Steinberg::int32 parameterCapacity = 16, Steinberg::int32 pointCapacity = 64);
     virtual ~ParameterChanges() = default;
@@ -54,6 +54,8 @@ public:
     Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData(Steinberg::int32 index) SMTG_OVERRIDE;
     Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData(const Steinberg::Vst::ParamID& id,
                                                                   Steinberg::int32& index) SMTG_OVERRIDE;
+    // addParameterData as the host's own code calls it, without the interface.
+    ParameterValueQueue* queueFor(Steinberg::Vst::ParamID id, Steinberg::int32& index);
 
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) SMTG_OVERRIDE;
     VST3HOST_OWNED_REFCOUNT
