@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -193,6 +194,29 @@ TEST(PluginBase, RegistrationIndexesParametersAndPreparesTheirSmoothers)
     EXPECT_EQ(plugin.getPluginParameterByIndex(-1), nullptr);
     EXPECT_EQ(plugin.getPluginParameterByIndex(3), nullptr);
     EXPECT_EQ(plugin.getPluginParameterByID(4), nullptr);
+}
+
+TEST(PluginBase, LookUpByIDFindsSmallAndLargeIDsAndNothingBetween)
+{
+    // Small IDs come from a flat table, others from the map: IDs on both sides of every edge
+    // (zero, a gap, the end of the table, the limit of direct IDs, negative and huge IDs).
+    RecordingPlugin plugin;
+    const int32_t registered[] = {0, 3, 4095, 4096, 0x20005, -7, INT32_MAX, INT32_MIN};
+    std::vector<PluginParameter*> made;
+    for (int32_t id : registered) {
+        made.push_back(new PluginParameter(id, "P", "a,b", "a"));
+        plugin.addPluginParameter(made.back());
+    }
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(plugin.getPluginParameterByID(registered[i]), made[i]) << "ID " << registered[i];
+    for (int32_t id : {1, 2, 4, 4094, 4097, 0x20004, -1, -8, INT32_MAX - 1, INT32_MIN + 1})
+        EXPECT_EQ(plugin.getPluginParameterByID(id), nullptr) << "ID " << id;
+
+    // A second parameter with a registered ID, small or large, leaves the first found.
+    plugin.addPluginParameter(new PluginParameter(3, "P", "a,b", "a"));
+    plugin.addPluginParameter(new PluginParameter(0x20005, "P", "a,b", "a"));
+    EXPECT_EQ(plugin.getPluginParameterByID(3), made[1]);
+    EXPECT_EQ(plugin.getPluginParameterByID(0x20005), made[4]);
 }
 
 TEST(PluginBase, DuplicateIDsLookUpTheFirstAndBothAreDeleted)
