@@ -129,22 +129,31 @@ void X11TooltipWindow::handleEvent(const xcb_generic_event_t& event)
 
 void X11TooltipWindow::draw()
 {
+    // Drawn into an image and copied, as the frames' windows are: the text leaves no glyphs
+    // cached on the server.
     const CRect box(0, 0, screenRect.getWidth(), screenRect.getHeight());
-    {
-        auto context = SharedPointer<CDrawContext>::adopt(new CDrawContext(surface, box));
-        context->setFillColor(kBackground);
-        context->drawRect(box, kDrawFilled);
-        context->setFrameColor(kBorder);
-        context->setLineWidth(1);
-        context->drawRect(box, kDrawStroked);
-        context->setFont(kNormalFont);
-        context->setFontColor(kText);
-        CRect line(kPaddingX, kPaddingY, box.right - kPaddingX, kPaddingY + kLineHeight);
-        for (const auto& text : lines) {
-            context->drawString(text, line, kLeftText);
-            line.offset(0, kLineHeight);
-        }
+    auto image = SharedPointer<COffscreenContext>::adopt(
+        COffscreenContext::create(static_cast<int32_t>(box.right), static_cast<int32_t>(box.bottom)));
+    if (!image)
+        return;
+    image->setFillColor(kBackground);
+    image->drawRect(box, kDrawFilled);
+    image->setFrameColor(kBorder);
+    image->setLineWidth(1);
+    image->drawRect(box, kDrawStroked);
+    image->setFont(kNormalFont);
+    image->setFontColor(kText);
+    CRect line(kPaddingX, kPaddingY, box.right - kPaddingX, kPaddingY + kLineHeight);
+    for (const auto& text : lines) {
+        image->drawString(text, line, kLeftText);
+        line.offset(0, kLineHeight);
     }
+    cairo_surface_flush(image->getImageSurface());
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, image->getImageSurface(), 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
     cairo_surface_flush(surface);
     connection->flush();
 }
