@@ -3,9 +3,14 @@
 # (AddressSanitizer + UndefinedBehaviorSanitizer) configurations and runs ctest in each.
 # When the plain build passes, installs the plug-in bundle into ~/.vst3.
 # A third build with ThreadSanitizer runs the test of processing beside controller and state calls.
+# A fourth builds everything with Clang under both sanitizers and libFuzzer's coverage
+# (build-clang) and runs ctest there, the fuzzers among the tests, each for a fixed time.
+# The plain build runs the official VST3 validator where it lies beside the project.
 # The editor toolkit's X11 tests need an X server: without a DISPLAY a private Xvfb serves the
 # test runs and is stopped at the end, also when something fails.
-# Exits non-zero when anything fails. VELMORA_SKIP_SANITIZE=1 skips the sanitizer build;
+# Exits non-zero when anything fails. VELMORA_SKIP_SANITIZE=1 skips the sanitizer build,
+# VELMORA_SKIP_TSAN=1 the ThreadSanitizer build, VELMORA_SKIP_CLANG=1 the Clang build;
+# VELMORA_FUZZ_SECONDS=N runs each fuzzer N seconds (default 30);
 # VELMORA_SKIP_INSTALL=1 leaves ~/.vst3 alone; VELMORA_JOBS=N builds and tests with N jobs (default: every core).
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
@@ -75,16 +80,35 @@ start_xvfb() {
 }
 start_xvfb || failed+=(xvfb)
 
+# Builds in $1 (further arguments go to cmake --build) showing only the compilers' and the
+# linker's warnings and errors; fails when the build fails, then with the end of the whole
+# output (kept in $1/build.log) for the context of the first error.
+build_showing_diagnostics() {
+    local dir="$1"
+    shift
+    cmake --build "$dir" -j "$jobs" "$@" >"$dir/build.log" 2>&1
+    local status=$?
+    grep -E '(warning|error):|undefined reference to|multiple definition of' "$dir/build.log" >&2
+    if [ "$status" -ne 0 ]; then
+        echo "test.sh: the build in $dir failed; the end of $dir/build.log:" >&2
+        tail -n 40 "$dir/build.log" >&2
+    fi
+    return "$status"
+}
+
 run_configuration() {
     local dir="$1"
     shift
     echo "=== $dir: configure and build" >&2
     cmake -S . -B "$dir" "$@" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log" >&2; return 1; }
-    cmake --build "$dir" -j "$jobs" 2>&1 | grep -E 'warning|error|Error' >&2
-    [ "${PIPESTATUS[0]}" -eq 0 ] || return 1
+    build_showing_diagnostics "$dir" || return 1
     echo "=== $dir: tests" >&2
     run_ctest "$dir" -j "$jobs"
 }
+
+# The official VST3 validator lies beside the project on its own machines, not in a user's clone.
+validator="${VELMORA_VST3_VALIDATOR:-../shared/tools/vst3-validator/validator}"
+[ -x "$validator" ] || echo "test.sh: no VST3 validator at $validator: its tests are skipped" >&2
 
 mkdir -p build
 if run_configuration build -DCMAKE_BUILD_TYPE=Release; then
@@ -110,14 +134,25 @@ if [ "${VELMORA_SKIP_TSAN:-0}" != 1 ]; then
     echo "=== build-tsan: configure and build" >&2
     if cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVELMORA_TSAN=ON -DVELMORA_BUILD_BENCHMARKS=OFF \
             -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >build-tsan/configure.log 2>&1 &&
-        cmake --build build-tsan -j "$jobs" --target vst3_module_tests 2>&1 | grep -E 'warning|error|Error' >&2
-        [ "${PIPESTATUS[0]}" -eq 0 ]; then
+        build_showing_diagnostics build-tsan --target vst3_module_tests; then
         echo "=== build-tsan: tests" >&2
         TSAN_OPTIONS="halt_on_error=1" run_ctest build-tsan -R '^Concurrency\.' || failed+=(build-tsan)
     else
         cat build-tsan/configure.log >&2
         failed+=(build-tsan)
     fi
+fi
+
+# Clang: everything built with clang++ (the encoder's output must keep its bits, which the tests
+# check against digests) under AddressSanitizer and UndefinedBehaviorSanitizer, with libFuzzer's
+# coverage in every target; ctest runs the suite and each fuzzer for VELMORA_FUZZ_SECONDS,
+# failing on any crash or sanitizer report (the input is left in build-clang/fuzz/findings/).
+# VELMORA_SKIP_CLANG=1 skips it.
+if [ "${VELMORA_SKIP_CLANG:-0}" != 1 ]; then
+    mkdir -p build-clang
+    run_configuration build-clang -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+        -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON -DVELMORA_FUZZ_SECONDS="${VELMORA_FUZZ_SECONDS:-30}" \
+        -DVELMORA_BUILD_BENCHMARKS=OFF || failed+=(build-clang)
 fi
 
 echo "test.sh: $tests_passed passed, $tests_failed failed"

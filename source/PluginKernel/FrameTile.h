@@ -11,19 +11,18 @@ namespace FrameTiles {
 
 constexpr uint32_t kFrames = 4;
 typedef float Quad __attribute__((vector_size(16)));
-typedef int32_t QuadMask __attribute__((vector_size(16)));
 
 // Transposes four quads in place: a[i][j] becomes a[j][i].
 [[gnu::always_inline]] inline void transpose(Quad& r0, Quad& r1, Quad& r2, Quad& r3)
 {
-    const Quad low01 = __builtin_shuffle(r0, r1, QuadMask{0, 4, 1, 5});
-    const Quad high01 = __builtin_shuffle(r0, r1, QuadMask{2, 6, 3, 7});
-    const Quad low23 = __builtin_shuffle(r2, r3, QuadMask{0, 4, 1, 5});
-    const Quad high23 = __builtin_shuffle(r2, r3, QuadMask{2, 6, 3, 7});
-    r0 = __builtin_shuffle(low01, low23, QuadMask{0, 1, 4, 5});
-    r1 = __builtin_shuffle(low01, low23, QuadMask{2, 3, 6, 7});
-    r2 = __builtin_shuffle(high01, high23, QuadMask{0, 1, 4, 5});
-    r3 = __builtin_shuffle(high01, high23, QuadMask{2, 3, 6, 7});
+    const Quad low01 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+    const Quad high01 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+    const Quad low23 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+    const Quad high23 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+    r0 = __builtin_shufflevector(low01, low23, 0, 1, 4, 5);
+    r1 = __builtin_shufflevector(low01, low23, 2, 3, 6, 7);
+    r2 = __builtin_shufflevector(high01, high23, 0, 1, 4, 5);
+    r3 = __builtin_shufflevector(high01, high23, 2, 3, 6, 7);
 }
 
 [[gnu::always_inline]] inline Quad load(const float* from)

@@ -2,6 +2,7 @@
 
 #include "NumericConversions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -197,6 +198,13 @@ double PluginParameter::normalizedToPlain(double normalized, bool applyTaper) co
 double PluginParameter::plainToNormalized(double plain) const
 {
     return TaperCurve::plainToNormalized(controlTaper, minValue, maxValue, plain);
+}
+
+double PluginParameter::clampToRange(double plain) const
+{
+    const double low = std::min(minValue, maxValue);
+    const double high = std::max(minValue, maxValue);
+    return plain < low ? low : plain > high ? high : plain;
 }
 
 double PluginParameter::writeNormalized(double normalized, bool applyTaper, bool ignoreSmoothing)

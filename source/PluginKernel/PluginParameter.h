@@ -85,12 +85,20 @@ public:
     // --- values (plain unless named otherwise) ---
     bool isContinuous() const { return controlType == ctFloat || controlType == ctDouble; }
     float readValue() const { return controlValue.load(); }
+    // The value last written: for a smoothed continuous parameter its target, which controlValue
+    // glides towards while the plug-in processes; for any other parameter controlValue.
+    float readTargetValue() const
+    {
+        return isContinuous() && smoothingEnabled ? smoothingTarget.load() : controlValue.load();
+    }
     void writeValue(double plain);
     double writeNormalized(double normalized, bool applyTaper = true, bool ignoreSmoothing = false);
     double readNormalized() const;
     double defaultNormalized() const;
     double normalizedToPlain(double normalized, bool applyTaper = true) const;
     double plainToNormalized(double plain) const;
+    // The plain value kept within the range, whichever way it runs; NaN stays NaN.
+    double clampToRange(double plain) const;
 
     // --- bound variable of the plug-in ---
     void bindVariable(uint32_t* variable);

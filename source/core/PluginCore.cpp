@@ -28,6 +28,11 @@ PluginCore::PluginCore() : encodeBlockWithBestInstructions(chooseEncodeBlock())
     addSupportedIOCombination({formatAmbisonics1, formatAmbisonics1});
     addSupportedIOCombination({formatAmbisonics2, formatAmbisonics2});
     addSupportedIOCombination({formatAmbisonics3, formatAmbisonics3});
+    // The plug-in's own layout (a mono source in, an order's channels out), for each order: a
+    // host proposes exactly what the plug-in offers, or a mono track with the order it wants.
+    addSupportedIOCombination({formatMono, formatAmbisonics1});
+    addSupportedIOCombination({formatMono, formatAmbisonics2});
+    addSupportedIOCombination({formatMono, formatAmbisonics3});
     addSupportedAuxIOCombination({formatMono, formatNone});
     addSupportedAuxIOCombination({formatStereo, formatNone});
 
@@ -69,8 +74,9 @@ bool PluginCore::initPluginParameters()
     x->bindVariable(&sourceX);
     addPluginParameter(x);
 
-    // Y runs downward: normalised 0 is +4 m (the front of the pad), 1 is -4 m.
-    auto* y = new PluginParameter(ControlID::kY, "Y", "m", ctDouble, 4.0, -4.0, 0.0, taperLinear, 2);
+    // Y rises like X, from -4 m (right) to +4 m (left): hosts take a range's ends from the
+    // normalised values 0 and 1 and expect the first to be the lower.
+    auto* y = new PluginParameter(ControlID::kY, "Y", "m", ctDouble, -4.0, 4.0, 0.0, taperLinear, 2);
     y->setSmoothing(false, 20.0);
     y->bindVariable(&sourceY);
     addPluginParameter(y);

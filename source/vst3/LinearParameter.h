@@ -1,6 +1,6 @@
 // LinearParameter: the SDK's RangeParameter (plain value linear in the normalised value) for the
 // core's linear parameters, with two repairs: typed text is limited to the range whichever way
-// the range runs (Y runs from +4 down to -4, and the SDK's reading limits to min <= max), and
+// the range runs (the SDK's reading limits to min <= max only), and
 // the display text is printed inside its field whatever the precision. Owned by the
 // controller's parameter container; host main thread.
 #pragma once

@@ -91,15 +91,19 @@ Parameter* makeMIDIProxyParameter(int32 controllerNumber)
     // Controller 7 is channel volume: full by default, like a fresh MIDI channel.
     const double defaultValue = controllerNumber == 7 ? 1.0 : 0.0;
     const TChar noUnits[] = {0};
+    // Hidden and not automatable: the host feeds a proxy from MIDI through the controller mapping,
+    // and its value is no part of the saved state, so a host must not offer it as a value of the
+    // project that it would then lose on reload.
     return new RangeParameter(title.characters, kMIDIProxyFirstID + static_cast<ParamID>(controllerNumber), noUnits,
-                              0.0, 1.0, defaultValue, 0, ParameterInfo::kCanAutomate, kRootUnitId);
+                              0.0, 1.0, defaultValue, 0, ParameterInfo::kIsHidden, kRootUnitId);
 }
 
 Parameter* makeBypassParameter()
 {
     const HostText title("Bypass");
     const TChar noUnits[] = {0};
-    return new RangeParameter(title.characters, kBypassParamID, noUnits, 0.0, 1.0, 0.0, 0,
+    // A toggle (one step), as hosts expect of the bypass parameter: "Off" at 0, "On" at 1.
+    return new RangeParameter(title.characters, kBypassParamID, noUnits, 0.0, 1.0, 0.0, 1,
                               ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass, kRootUnitId);
 }
 

@@ -16,9 +16,10 @@ namespace Korvo {
 // The host-side parameter of a core parameter.
 Parameter* makeHostParameter(const PluginParameter& parameter);
 
-// The proxy of MIDI controller number n (0 to 129).
+// The proxy of MIDI controller number n (0 to 129), hidden from the host's parameter lists.
 Parameter* makeMIDIProxyParameter(int32 controllerNumber);
 
+// The bypass toggle.
 Parameter* makeBypassParameter();
 
 // The preset selector listing the core's preset names; null when the core has no presets.

@@ -151,11 +151,14 @@ void VST3Plugin::publishParameters()
         parameters.addParameter(makeMIDIProxyParameter(n));
     parameters.addParameter(makeBypassParameter());
 
+    ProgramListID programList = kNoProgramListId;
     if (StringListParameter* selector = makePresetSelector(*core)) {
         parameters.addParameter(selector);
         addProgramList(makeFactoryProgramList(*core));
-        addUnit(new Unit(STR16("Root"), kRootUnitId, kNoParentUnitId, kFactoryProgramListID));
+        programList = kFactoryProgramListID;
     }
+    // Every parameter names the root unit; IUnitInfo reports it, with the presets when there are some.
+    addUnit(new Unit(STR16("Root"), kRootUnitId, kNoParentUnitId, programList));
 }
 
 tresult PLUGIN_API VST3Plugin::terminate()

@@ -1,9 +1,9 @@
 // VST3Plugin: the one object a VST3 host creates for Velmora, audio component and edit controller
 // at once. It owns the core (PluginCore), the host connector and the GUI connector (with its way
 // back to this controller) from initialize to terminate, publishes the core's parameters to the
-// host (plus the MIDI controller proxies, bypass and, for a core with presets, the preset
-// selector with its program list), hands every controller edit to the core at once, maps MIDI
-// controllers onto the proxies and makes the editor view.
+// host in one root unit (plus the MIDI controller proxies, bypass and, for a core with presets,
+// the preset selector with its program list), hands every controller edit to the core at once,
+// maps MIDI controllers onto the proxies and makes the editor view.
 //
 // Threads: the host's audio thread calls process (VST3PluginAudio.cpp); the main thread calls
 // everything else, bus negotiation and set-up only while processing is stopped. What both sides

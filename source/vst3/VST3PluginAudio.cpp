@@ -15,6 +15,7 @@
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Steinberg {
@@ -46,6 +47,10 @@ void VST3Plugin::resetCore()
 
 tresult PLUGIN_API VST3Plugin::setupProcessing(ProcessSetup& setup)
 {
+    // A rate that is no number, infinite, zero or below would turn the parameter smoothers and the
+    // host time into NaN for good: refused before anything changes, the last good setup stays.
+    if (!std::isfinite(setup.sampleRate) || setup.sampleRate <= 0.0)
+        return kInvalidArgument;
     // The core runs with the setup stored so far; the new one reaches it at activation.
     resetCore();
     return SingleComponentEffect::setupProcessing(setup);

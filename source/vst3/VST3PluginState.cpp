@@ -20,9 +20,11 @@ tresult PLUGIN_API VST3Plugin::getState(IBStream* state)
     IBStreamer streamer(state, kLittleEndian);
     if (!streamer.writeInt64u(0))
         return kResultFalse;
+    // The value each parameter was last set to: a smoothed one may still be gliding (or held
+    // while bypassed), and the project keeps what the user set, which the controller shows.
     for (int32 i = 0; i < core->getPluginParameterCount(); ++i) {
         if (const PluginParameter* parameter = core->getPluginParameterByIndex(i))
-            if (!streamer.writeDouble(parameter->readValue()))
+            if (!streamer.writeDouble(parameter->readTargetValue()))
                 return kResultFalse;
     }
     if (!streamer.writeInt16(isBypassed() ? 1 : 0))
@@ -34,8 +36,9 @@ namespace {
 
 // Reads the zero word and one value per core parameter, in the core's order, handing each value
 // to `apply`; false at the first read the stream cannot complete (what was read stays applied).
-// A value that is no number (or none a float can hold) would silence or blow up the output for
-// good: it is skipped, and the parameter keeps its value.
+// Each value is kept within its parameter's range, as the controller keeps it, so that core and
+// controller hold the same value. A value that is no number would silence the output for good:
+// it is skipped, and the parameter keeps its value.
 template <class Apply>
 bool readParameterValues(IBStreamer& streamer, PluginCore& core, Apply apply)
 {
@@ -49,8 +52,8 @@ bool readParameterValues(IBStreamer& streamer, PluginCore& core, Apply apply)
         double value = 0.0;
         if (!streamer.readDouble(value))
             return false;
-        if (std::isfinite(static_cast<float>(value)))
-            apply(*parameter, value);
+        if (!std::isnan(value))
+            apply(*parameter, parameter->clampToRange(value));
     }
     return true;
 }
@@ -77,6 +80,7 @@ tresult PLUGIN_API VST3Plugin::setState(IBStream* state)
         bypassOn.store(false, std::memory_order_relaxed);
         return kResultFalse;
     }
+    // Any non-zero flag is bypassed, and is saved again as 1.
     bypassOn.store(bypass != 0, std::memory_order_relaxed);
     setParamNormalized(kBypassParamID, bypass != 0 ? 1.0 : 0.0);
     return kResultOk;

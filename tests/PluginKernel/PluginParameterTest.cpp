@@ -336,6 +336,7 @@ TEST(PluginParameter, WriteValueGoesToTheTargetOnlyForSmoothedContinuousParamete
         EXPECT_EQ(p.smoothingTarget.load(), c.intoTarget ? 7.1f : 0.5f);
         EXPECT_EQ(p.controlValue.load(), c.intoTarget ? 0.5f : 7.1f);
         EXPECT_EQ(p.readValue(), p.controlValue.load());
+        EXPECT_EQ(p.readTargetValue(), 7.1f);
     }
 }
 
@@ -392,6 +393,22 @@ TEST(PluginParameter, NormalizedReadsGoThroughTheTaper)
     PluginParameter linear = makeContinuous(4.0, -4.0, 2.0);
     EXPECT_EQ(linear.readNormalized(), 0.25);
     EXPECT_EQ(linear.defaultNormalized(), 0.25);
+}
+
+TEST(PluginParameter, ClampsPlainValuesToTheRangeWhicheverWayItRuns)
+{
+    const struct {
+        double minimum, maximum, plain, clamped;
+    } cases[] = {
+        {-4.0, 4.0, 1e30, 4.0},   {-4.0, 4.0, -5.0, -4.0}, {-4.0, 4.0, 1.5, 1.5},
+        {4.0, -4.0, 9.0, 4.0},    {4.0, -4.0, -9.0, -4.0}, {0.0, 5.0, -INFINITY, 0.0},
+        {20.0, 20.0, 21.0, 20.0},
+    };
+    for (const auto& c : cases) {
+        const PluginParameter p = makeContinuous(c.minimum, c.maximum, c.minimum);
+        EXPECT_EQ(p.clampToRange(c.plain), c.clamped) << c.minimum << ".." << c.maximum << " " << c.plain;
+    }
+    EXPECT_TRUE(std::isnan(makeContinuous(-4.0, 4.0, 0.0).clampToRange(std::nan(""))));
 }
 
 TEST(PluginParameter, DegenerateRangeNormalizesToZeroRatherThanNaN)

@@ -42,7 +42,7 @@ TEST(PluginCore, RegistersItsParametersInOrder)
         bool smoothing;
     } expected[] = {
         {2, "X", ctDouble, -4, 4, 4, false},
-        {3, "Y", ctDouble, 4, -4, 0, false},
+        {3, "Y", ctDouble, -4, 4, 0, false},
         {6, "NFC", ctDouble, 0, 4, 0, true},
         {0x20005, "Scale GUI", ctStringList, 0, 5, 3, false},
     };
@@ -62,9 +62,10 @@ TEST(PluginCore, RegistersItsParametersInOrder)
     EXPECT_EQ(core.getPluginParameterByID(2)->controlUnits, "m");
     EXPECT_EQ(core.getPluginParameterByID(6)->smoothingTimeMs, 20.0);
     EXPECT_EQ(core.getPluginParameterByID(0x20005)->getControlValueAsString(), "normal");
-    // Y runs downward: its default sits at normalised 0.5, normalised 0 is +4 m.
+    // Y rises: its default sits at normalised 0.5, normalised 0 is -4 m (right), 1 is +4 m (left).
     EXPECT_EQ(core.getPluginParameterByID(3)->defaultNormalized(), 0.5);
-    EXPECT_EQ(core.getPluginParameterByID(3)->normalizedToPlain(0.0), 4.0);
+    EXPECT_EQ(core.getPluginParameterByID(3)->normalizedToPlain(0.0), -4.0);
+    EXPECT_EQ(core.getPluginParameterByID(3)->normalizedToPlain(1.0), 4.0);
     EXPECT_FALSE(core.initPluginParameters());
     EXPECT_EQ(core.getPluginParameterCount(), 4);
 }
@@ -85,11 +86,20 @@ TEST(PluginCore, DescribesTheProduct)
     EXPECT_STREQ(PluginCore::getAUCocoaViewFactoryName(), "AUCocoaViewFactory_5D0E8A1394C63F27B81D6A2F09C4E3B5");
     EXPECT_EQ(PluginCore::getFourCharCode(), 0x566C6D72);
 
-    ASSERT_EQ(core.getIOCombinationCount(), 3u);
-    EXPECT_EQ(core.getInputChannelCount(0), 4u);
-    EXPECT_EQ(core.getOutputChannelCount(1), 9u);
-    EXPECT_EQ(core.getOutputChannelCount(2), 16u);
-    EXPECT_EQ(core.getOutputChannelCount(3), 0u);
+    // Each order Ambisonic in and out, then a mono source in with each order out.
+    const ChannelIOConfig combinations[] = {
+        {formatAmbisonics1, formatAmbisonics1}, {formatAmbisonics2, formatAmbisonics2},
+        {formatAmbisonics3, formatAmbisonics3}, {formatMono, formatAmbisonics1},
+        {formatMono, formatAmbisonics2},        {formatMono, formatAmbisonics3},
+    };
+    ASSERT_EQ(core.getIOCombinationCount(), 6u);
+    for (uint32_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(core.getIOCombination(i).inputChannelFormat, combinations[i].inputChannelFormat) << i;
+        EXPECT_EQ(core.getIOCombination(i).outputChannelFormat, combinations[i].outputChannelFormat) << i;
+    }
+    EXPECT_EQ(core.getInputChannelCount(3), 1u);
+    EXPECT_EQ(core.getOutputChannelCount(5), 16u);
+    EXPECT_EQ(core.getOutputChannelCount(6), 0u);
     ASSERT_EQ(core.getAuxIOCombinationCount(), 2u);
     EXPECT_EQ(core.getAuxIOCombination(1).inputChannelFormat, formatStereo);
     EXPECT_EQ(core.getAuxIOCombination(1).outputChannelFormat, formatNone);
@@ -267,7 +277,7 @@ TEST(PluginCore, ParameterUpdatesCountFromTheNextBlock)
     EXPECT_EQ(h.core.getEncoderCoefficients()[3], -1.0);
 
     EXPECT_TRUE(h.core.updatePluginParameterNormalized(ControlID::kY, 0.0, info));
-    EXPECT_EQ(h.core.getPIParamValueDouble(ControlID::kY), 4.0);
+    EXPECT_EQ(h.core.getPIParamValueDouble(ControlID::kY), -4.0);
     EXPECT_TRUE(h.core.updatePluginParameterNormalized(99, 0.5, info));  // unknown IDs are ignored
     EXPECT_FALSE(h.core.postUpdatePluginParameter(ControlID::kNFC, 0.0, info));
 }

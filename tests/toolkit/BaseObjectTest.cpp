@@ -59,7 +59,8 @@ TEST(BaseObject, SharedPointerHoldsOneReference)
         EXPECT_EQ(b.get(), nullptr);
         c = nullptr;
         EXPECT_EQ(view->getNbReference(), 2);
-        a = a; // self-assignment keeps the reference
+        SharedPointer<CView>& same = a;
+        a = same; // self-assignment keeps the reference
         EXPECT_EQ(view->getNbReference(), 2);
     }
     EXPECT_EQ(view->getNbReference(), 1);

@@ -153,6 +153,15 @@ TEST(DoubleResolutionBitmap, LargerFilesThatDoNotFitAreIgnored)
         EXPECT_EQ(editor.pixelAt(CPoint(5, 5)), kSmallColour) << c.what;
     }
 
+    // Loaded by path (as a description's bitmaps are), a link beside the file that leads out of its
+    // folder is not followed either.
+    ScratchFolder linked;
+    ASSERT_TRUE(testing::writeSolidPng(linked.file("back.png"), 10, 10, kSmallColour));
+    ASSERT_EQ(symlink(outside.file("far#2x.png").c_str(), linked.file("back#2x.png").c_str()), 0);
+    auto byPath = SharedPointer<CBitmap>::adopt(CBitmap::loadFromFile(linked.file("back.png")));
+    EXPECT_TRUE(byPath->isLoaded());
+    EXPECT_EQ(byPath->getDoubleResolutionSurface(), nullptr);
+
     // Without the small file there is no bitmap, whatever lies beside it.
     ScratchFolder lonely;
     ASSERT_TRUE(testing::writeSolidPng(lonely.file("back#2x.png"), 20, 20, kLargeColour));

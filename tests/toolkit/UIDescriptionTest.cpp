@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -473,7 +474,7 @@ TEST(UIDescription, BitmapsComeFromTheDescriptionsOwnFolderOnly)
     EXPECT_EQ(blueDescription->getBitmap("knob")->getWidth(), 4);
     EXPECT_EQ(redDescription->getBitmap("knob")->getWidth(), 2) << "after the other was parsed";
     const std::map<std::string, CCoord> redWidths = {{"knob", 2}, {"deep", 3},   {"alias", 2}, {"up", 0},
-                                                     {"absolute", 0}, {"escape", 0}, {"around", 2}};
+                                                     {"absolute", 0}, {"escape", 0}, {"around", 0}};
     for (const auto& [name, width] : redWidths)
         EXPECT_EQ(redDescription->getBitmap(name)->getWidth(), width) << name;
 
@@ -486,6 +487,111 @@ TEST(UIDescription, BitmapsComeFromTheDescriptionsOwnFolderOnly)
         EXPECT_EQ(redController.loaded[i]->getWidth(), redWidths.at(paths[i][0])) << paths[i][1];
     EXPECT_EQ(blueController.loaded[0]->getWidth(), 4) << "the blue description's own knob";
     EXPECT_EQ(getResourceFolder(), "");
+}
+
+// Sizes, radii, widths and counts of a file reach the views bounded to what they can draw, so
+// that no number keeps drawing busy (a pad's handle of diameter 1e57 did, inside cairo).
+TEST(UIDescription, NumbersOfAFileAreBoundedToWhatTheViewCanUse)
+{
+    ScratchFolder scratch;
+    ASSERT_TRUE(testing::writeStripPng(scratch.file("strip.png"), 20, 10,
+                                       {testing::frameColour(0), testing::frameColour(1), testing::frameColour(2),
+                                        testing::frameColour(3)}));
+    scratch.write("huge.uidesc",
+                  "<vstgui-ui-description version=\"1\">"
+                  "<bitmaps><bitmap name=\"strip\" path=\"strip.png\"/></bitmaps>"
+                  "<fonts><font name=\"big\" size=\"1e57\"/></fonts>"
+                  "<template name=\"T\" class=\"CViewContainer\" size=\"200, 100\">"
+                  "<view class=\"CXYPad\" origin=\"10, 10\" size=\"80, 60\" round-rect-radius=\"1e57\""
+                  " frame-width=\"1e8\" text-inset=\"1e300, -1e300\" back-color=\"#101010ff\" frame-color=\"#ffa000ff\"/>"
+                  "<view class=\"CTextButton\" origin=\"100, 10\" size=\"40, 20\" title=\"W\" font=\"big\""
+                  " frame-width=\"2147483647\" round-radius=\"1e300\"/>"
+                  "<view class=\"CAnimKnob\" origin=\"-1e300, 1e300\" size=\"1e300, -5\" bitmap=\"strip\""
+                  " height-of-one-image=\"1e-300\" background-offset=\"1e300, 1e300\"/>"
+                  "<view class=\"CKickButton\" origin=\"150, 10\" size=\"20, 10\" bitmap=\"strip\""
+                  " sub-pixmaps=\"2147483647\"/>"
+                  "<view class=\"CVuMeter\" origin=\"180, 10\" size=\"10, 80\" bitmap=\"strip\""
+                  " num-led=\"2147483647\"/>"
+                  "</template></vstgui-ui-description>");
+    auto description = parsed(scratch.file("huge.uidesc"));
+    EXPECT_EQ(description->getFont("big")->getSize(), UIAttributes::kMaxCoordinate);
+    auto root = SharedPointer<CView>::adopt(description->createView("T", nullptr));
+    ASSERT_TRUE(root);
+
+    auto* pad = viewsOfType<CXYPad>(root)[0];
+    EXPECT_EQ(pad->getRoundRectRadius(), 60) << "a handle as large as the pad's shorter side";
+    EXPECT_EQ(pad->getHandleDiameter(), 60);
+    EXPECT_EQ(pad->getFrameWidth(), 30) << "a frame that fills the pad";
+    EXPECT_EQ(pad->getTextInset(), CPoint(UIAttributes::kMaxCoordinate, -UIAttributes::kMaxCoordinate));
+    auto* button = viewsOfType<CTextButton>(root)[0];
+    EXPECT_EQ(button->getFrameWidth(), 10);
+    EXPECT_EQ(button->getRoundRadius(), 10);
+    auto* knob = viewsOfType<CAnimKnob>(root)[0];
+    EXPECT_EQ(knob->getViewSize(), CRect(-UIAttributes::kMaxCoordinate, UIAttributes::kMaxCoordinate, 0,
+                                         UIAttributes::kMaxCoordinate))
+        << "positions within the largest coordinate, sizes not below 0";
+    EXPECT_EQ(knob->getHeightOfOneImage(), 1) << "a frame is at least a pixel high";
+    EXPECT_EQ(knob->getNumSubPixmaps(), 40) << "one frame per row of the bitmap";
+    EXPECT_EQ(knob->getBackOffset(), CPoint(UIAttributes::kMaxCoordinate, UIAttributes::kMaxCoordinate));
+    auto* kick = viewsOfType<CKickButton>(root)[0];
+    EXPECT_EQ(kick->getNumSubPixmaps(), 40);
+    EXPECT_EQ(kick->getHeightOfOneImage(), 1);
+    EXPECT_EQ(viewsOfType<CVuMeter>(root)[0]->getNbLed(), 80) << "one LED per pixel of the meter's length";
+
+    // A pad resized after loading still keeps its handle inside.
+    pad->setViewSize(CRect(10, 10, 30, 50));
+    EXPECT_EQ(pad->getHandleDiameter(), 20);
+
+    testing::OffscreenEditor editor(200, 100, 2.0);
+    root->remember();
+    editor.frame->addView(root);
+    editor.screen->renderAll();
+    EXPECT_EQ(editor.pixelAt(pad->getHandleCenter()), CColor(0xff, 0xa0, 0x00)) << "the handle is drawn";
+}
+
+// A bitmap of a description is read from the description's own folder or below it, never from
+// outside it, whether by an absolute name, by ".." or through a symbolic link.
+TEST(UIDescription, BitmapPathsStayInsideTheDescriptionsFolder)
+{
+    ScratchFolder scratch;
+    const std::string inside = scratch.file("desc");
+    std::filesystem::create_directories(inside + "/art");
+    ASSERT_TRUE(testing::writeSolidPng(scratch.file("outside.png"), 4, 4, CColor(255, 0, 0)));
+    ASSERT_TRUE(testing::writeSolidPng(inside + "/here.png", 4, 4, CColor(0, 255, 0)));
+    ASSERT_TRUE(testing::writeSolidPng(inside + "/art/deep.png", 4, 4, CColor(0, 0, 255)));
+    std::filesystem::create_symlink(scratch.file("outside.png"), inside + "/link-out.png");
+    std::filesystem::create_symlink(inside + "/here.png", inside + "/art/link-in.png");
+    std::filesystem::create_directory_symlink(scratch.path(), inside + "/art/up");
+
+    const struct {
+        std::string path;
+        bool loads;
+    } cases[] = {
+        {"here.png", true},
+        {"./art/deep.png", true},
+        {"art/../here.png", true},
+        {"art//deep.png", true},
+        {"art/link-in.png", true},
+        {"../outside.png", false},
+        {"art/../../outside.png", false},
+        {"../desc/here.png", false},
+        {scratch.file("outside.png"), false},
+        {inside + "/here.png", false},
+        {"link-out.png", false},
+        {"art/up/outside.png", false},
+        {"art/up/desc/here.png", true},
+    };
+    std::string bitmaps;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        bitmaps += "<bitmap name=\"b" + std::to_string(i) + "\" path=\"" + cases[i].path + "\"/>";
+    scratch.write("desc/paths.uidesc",
+                  "<vstgui-ui-description version=\"1\"><bitmaps>" + bitmaps + "</bitmaps></vstgui-ui-description>");
+    auto description = parsed(inside + "/paths.uidesc");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        CBitmap* bitmap = description->getBitmap("b" + std::to_string(i));
+        ASSERT_NE(bitmap, nullptr) << "an empty bitmap, as for a missing file";
+        EXPECT_EQ(bitmap->getWidth(), cases[i].loads ? 4 : 0) << cases[i].path;
+    }
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Steinberg;
@@ -107,7 +109,15 @@ TEST_F(AudioPath, NegotiatesAmbisonicBusesSideBySide)
         const char *inName, *outName;
         SpeakerArrangement inAfter, outAfter;
     } cases[] = {
-        {{kMono}, {kAmbi3rdOrderACN}, kResultFalse, "Mono Input", "Amb Output", kMono, kAmbi3rdOrderACN},
+        // The plug-in's own layout, and a mono source with each order.
+        {{kMono}, {kAmbi3rdOrderACN}, kResultTrue, "Mono Input", "3rd Order Ambisonics Output", kMono,
+         kAmbi3rdOrderACN},
+        {{kMono}, {kAmbi2cdOrderACN}, kResultTrue, "Mono Input", "2nd Order Ambisonics Output", kMono,
+         kAmbi2cdOrderACN},
+        {{kMono}, {kAmbi1stOrderACN}, kResultTrue, "Mono Input", "1st Order Ambisonics Output", kMono,
+         kAmbi1stOrderACN},
+        {{kMono}, {kMono}, kResultFalse, "Mono Input", "Amb Output", kMono, kAmbi3rdOrderACN},
+        {{kStereo}, {kAmbi1stOrderACN}, kResultFalse, "Mono Input", "Amb Output", kMono, kAmbi3rdOrderACN},
         {{kStereo}, {kStereo}, kResultFalse, "Mono Input", "Amb Output", kMono, kAmbi3rdOrderACN},
         {{kAmbi1stOrderACN}, {kAmbi1stOrderACN}, kResultTrue, "1st Order Ambisonics Input",
          "1st Order Ambisonics Output", kAmbi1stOrderACN, kAmbi1stOrderACN},
@@ -156,6 +166,31 @@ TEST_F(AudioPath, OutputFormatOfTheNegotiationReachesTheCore)
     EXPECT_EQ(block->audio.output(0)[7], 0.0f);
     EXPECT_EQ(block->audio.output(1)[7], 0.0f);
     plugin.swap(stereo);
+}
+
+TEST_F(AudioPath, MonoSourceEncodesIntoEachNegotiatedOrder)
+{
+    // Beyond the circle, in a direction where every horizontal harmonic is non-zero.
+    const double x = -2.0, y = -4.0;
+    const std::vector<double> gains = circleGains(std::atan2(y, x));
+    using namespace SpeakerArr;
+    for (const auto& [order, channels] : {std::pair{kAmbi1stOrderACN, 4}, std::pair{kAmbi2cdOrderACN, 9},
+                                          std::pair{kAmbi3rdOrderACN, 16}}) {
+        SCOPED_TRACE(channels);
+        auto instance = makeInstance();
+        plugin.swap(instance);
+        ASSERT_EQ(propose({kMono}, {order}), kResultTrue);
+        start(1, channels);
+        fillInput(0.5f);
+        block->addChange(kX, 0, plugin->controller()->plainParamToNormalized(kX, x));
+        block->addChange(kY, 0, plugin->controller()->plainParamToNormalized(kY, y));
+        for (int i = 0; i < 20; ++i)
+            ASSERT_EQ(run(), kResultOk);
+        for (int32 c = 0; c < channels; ++c)
+            EXPECT_NEAR(block->audio.output(c)[kBlock - 1], 0.5 * gains[static_cast<size_t>(c)], 1e-6)
+                << "channel " << c;
+        plugin.swap(instance);
+    }
 }
 
 TEST_F(AudioPath, ConstantInputSettlesOnTheGainsOfTheDefaultPosition)
@@ -291,16 +326,29 @@ TEST_F(AudioPath, HostsHandingOtherChannelCountsAreServedSafely)
         ASSERT_EQ(run(), kResultOk);
     EXPECT_NEAR(block->audio.output(0)[kBlock - 1], 1.0, 1e-6);
 
-    // A mono input proposal refused, the host then hands 16 inputs and 16 outputs anyway.
+    // Mono in and third order out negotiated, the host then hands 16 inputs and 16 outputs anyway.
     auto other = makeInstance();
     plugin.swap(other);
-    EXPECT_EQ(propose({SpeakerArr::kMono}, {SpeakerArr::kAmbi3rdOrderACN}), kResultFalse);
+    EXPECT_EQ(propose({SpeakerArr::kMono}, {SpeakerArr::kAmbi3rdOrderACN}), kResultTrue);
     start(16, 16);
     fillInput(1.0f);
     for (int i = 0; i < 20; ++i)
         ASSERT_EQ(run(), kResultOk);
     EXPECT_NEAR(block->audio.output(3)[kBlock - 1], 1.0, 1e-6);
     plugin.swap(other);
+}
+
+TEST_F(AudioPath, SetupsWithoutAUsableSampleRateAreRefused)
+{
+    for (double rate : {std::nan(""), 0.0, -44100.0, std::numeric_limits<double>::infinity()}) {
+        ProcessSetup setup{kRealtime, kSample32, kBlock, rate};
+        EXPECT_EQ(plugin->processor()->setupProcessing(setup), kInvalidArgument) << rate;
+    }
+    start();
+    fillInput(0.5f);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(run(), kResultOk);
+    EXPECT_NEAR(block->audio.output(3)[kBlock - 1], 0.5, 1e-6);
 }
 
 TEST_F(AudioPath, OnlySingleSamplesAreProcessed)

@@ -45,12 +45,13 @@ std::vector<ExpectedParameter> expectedParameters()
         {6, "NFC", "m", ParameterInfo::kCanAutomate, 0, 0.0},
         {kScaleGUI, "Scale GUI", "", ParameterInfo::kCanAutomate | ParameterInfo::kIsList, 5, 0.0},
     };
+    // The MIDI controller proxies are hidden and not automatable: their values are not saved.
     for (int n = 0; n < 128; ++n)
         expected.push_back({static_cast<ParamID>(1000 + n), "midiCC_" + std::to_string(n), "",
-                            ParameterInfo::kCanAutomate, 0, n == 7 ? 1.0 : 0.0});
-    expected.push_back({1128, "midiAT", "", ParameterInfo::kCanAutomate, 0, 0.0});
-    expected.push_back({1129, "midiPB", "", ParameterInfo::kCanAutomate, 0, 0.0});
-    expected.push_back({kBypass, "Bypass", "", 65537, 0, 0.0});
+                            ParameterInfo::kIsHidden, 0, n == 7 ? 1.0 : 0.0});
+    expected.push_back({1128, "midiAT", "", ParameterInfo::kIsHidden, 0, 0.0});
+    expected.push_back({1129, "midiPB", "", ParameterInfo::kIsHidden, 0, 0.0});
+    expected.push_back({kBypass, "Bypass", "", ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass, 1, 0.0});
     return expected;
 }
 
@@ -133,8 +134,8 @@ TEST_F(HostParametersTest, ConvertsBetweenPlainAndNormalizedValues)
     };
     const Case cases[] = {
         {2, 0.0, -4.0}, {2, 0.5, 0.0}, {2, 1.0, 4.0}, {2, 0.6875, 1.5},
-        // Y runs downward: normalised 0 is +4 m.
-        {3, 0.0, 4.0}, {3, 0.5, 0.0}, {3, 1.0, -4.0},
+        // Y rises: normalised 0 is -4 m (right), 1 is +4 m (left).
+        {3, 0.0, -4.0}, {3, 0.5, 0.0}, {3, 1.0, 4.0}, {3, 0.75, 2.0},
         {6, 0.25, 1.0}, {kScaleGUI, 0.6, 3.0}, {kScaleGUI, 1.0, 5.0}, {1007, 0.5, 0.5}, {kBypass, 1.0, 1.0},
     };
     for (const Case& c : cases) {
@@ -150,18 +151,20 @@ TEST_F(HostParametersTest, ShowsAndReadsDisplayTexts)
     IEditController* controller = plugin->controller();
     EXPECT_EQ(displayOf(controller, 2, 0.5), "0.00");
     EXPECT_EQ(displayOf(controller, 2, 0.6875), "1.50");
-    EXPECT_EQ(displayOf(controller, 3, 0.0), "4.00");
-    EXPECT_EQ(displayOf(controller, 3, 1.0), "-4.00");
+    EXPECT_EQ(displayOf(controller, 3, 0.0), "-4.00");
+    EXPECT_EQ(displayOf(controller, 3, 1.0), "4.00");
     EXPECT_EQ(displayOf(controller, 6, 1.0), "4.00");
+    EXPECT_EQ(displayOf(controller, kBypass, 0.0), "Off");
+    EXPECT_EQ(displayOf(controller, kBypass, 1.0), "On");
 
     struct Entry {
         ParamID id;
         const char* text;
         double normalized;
     };
-    // Typed values are kept inside the range, whichever way it runs (Y runs from +4 down to -4).
+    // Typed values are kept inside the range.
     for (const Entry& entry : {Entry{2, "1.5", 0.6875}, Entry{2, " -2.0 m", 0.25}, Entry{2, "9", 1.0},
-                               Entry{3, "-4", 1.0}, Entry{3, "0", 0.5}, Entry{3, "9", 0.0}, Entry{3, "-9", 1.0},
+                               Entry{3, "-4", 0.0}, Entry{3, "0", 0.5}, Entry{3, "9", 1.0}, Entry{3, "-9", 0.0},
                                Entry{6, "2", 0.5}, Entry{kScaleGUI, "large", 0.8}, Entry{kScaleGUI, "tiny", 0.0}}) {
         std::u16string text = toUtf16(entry.text);
         ParamValue value = -1.0;
@@ -307,15 +310,20 @@ TEST_F(HostParametersTest, AnswersItsInterfacesAndNoOthers)
     EXPECT_NE(plugin->component()->queryInterface(IComponent::iid, nullptr), kResultOk);
 }
 
-TEST_F(HostParametersTest, HasNoUnitsOrProgramsWithoutPresets)
+TEST_F(HostParametersTest, ReportsTheRootUnitItsParametersNameAndNoPrograms)
 {
     IPtr<IUnitInfo> units = plugin->query<IUnitInfo>();
     ASSERT_TRUE(units);
-    EXPECT_EQ(units->getUnitCount(), 0);
-    EXPECT_EQ(units->getProgramListCount(), 0);
+    ASSERT_EQ(units->getUnitCount(), 1);
     UnitInfo unit{};
-    EXPECT_NE(units->getUnitInfo(0, unit), kResultTrue);
-    EXPECT_NE(units->getUnitInfo(-1, unit), kResultTrue);
+    ASSERT_EQ(units->getUnitInfo(0, unit), kResultTrue);
+    EXPECT_EQ(unit.id, kRootUnitId);
+    EXPECT_EQ(unit.parentUnitId, kNoParentUnitId);
+    EXPECT_EQ(toUtf8(unit.name), "Root");
+    EXPECT_EQ(unit.programListId, kNoProgramListId);
+    for (int32 index : {1, -1})
+        EXPECT_NE(units->getUnitInfo(index, unit), kResultTrue) << index;
+    EXPECT_EQ(units->getProgramListCount(), 0);
     String128 name{};
     EXPECT_EQ(units->getProgramName(0x20003, 0, name), kResultFalse);
 }

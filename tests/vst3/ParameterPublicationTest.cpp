@@ -147,7 +147,7 @@ TEST(ParameterPublication, MakesTheMIDIProxiesAndBypass)
         EXPECT_EQ(info.id, static_cast<ParamID>(1000 + c.number));
         EXPECT_EQ(toUtf8(info.title), c.title);
         EXPECT_EQ(toUtf8(info.units), "");
-        EXPECT_EQ(info.flags, ParameterInfo::kCanAutomate) << c.title;
+        EXPECT_EQ(info.flags, ParameterInfo::kIsHidden) << c.title;
         EXPECT_EQ(info.stepCount, 0) << c.title;
         EXPECT_EQ(info.defaultNormalizedValue, c.defaultValue) << c.title;
         EXPECT_EQ(proxy->getNormalized(), c.defaultValue) << c.title;
@@ -157,6 +157,7 @@ TEST(ParameterPublication, MakesTheMIDIProxiesAndBypass)
     EXPECT_EQ(bypass->getInfo().id, 0x20000u);
     EXPECT_EQ(toUtf8(bypass->getInfo().title), "Bypass");
     EXPECT_EQ(bypass->getInfo().flags, 65537);
+    EXPECT_EQ(bypass->getInfo().stepCount, 1);
     EXPECT_EQ(bypass->getInfo().defaultNormalizedValue, 0.0);
 }
 

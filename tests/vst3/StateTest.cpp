@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -71,7 +72,7 @@ TEST_F(State, RestoresValuesIntoCoreAndController)
     EXPECT_EQ(controller, kResultOk);
     EXPECT_EQ(save(), blob(0, {1.5, -2.0, 1.0, 4.0}, {0, 0}));
     EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(kX), 0.6875);
-    EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(kY), 0.75);
+    EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(kY), 0.25);
     EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(kNFC), 0.25);
     EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(kScaleGUI), 0.8);
 }
@@ -121,19 +122,49 @@ TEST_F(State, NoBlobEverCrashesTheInstance)
     }
 }
 
-TEST_F(State, ValuesThatAreNoNumbersKeepTheOldValue)
+TEST_F(State, ValuesBeyondTheRangesAreClampedAndNoNumbersKeepTheOldValue)
 {
-    restore(blob(0, {1.0, 2.0, 3.0, 4.0}, {0, 0}));
-    // 1e308 is a finite double but no float: it would turn into infinity.
-    EXPECT_EQ(restore(blob(0, {std::nan(""), 1e308, -INFINITY, 2.0}, {0, 0})).first, kResultOk);
-    EXPECT_EQ(save(), blob(0, {1.0, 2.0, 3.0, 2.0}, {0, 0}));
-    EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(kX), 0.625);
+    // X and Y run from -4 to 4 m, NFC from 0 to 4 m, "Scale GUI" from 0 to 5.
+    const double nan = std::nan(""), infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        std::vector<double> values;
+        std::vector<uint8_t> bypass;
+        std::vector<double> loaded;
+        std::vector<double> normalized;
+    } cases[] = {
+        {{1e30, -1e30, -5.0, 1e9}, {7, 0}, {4.0, -4.0, 0.0, 5.0}, {1.0, 0.0, 0.0, 1.0}},
+        // 1e308 is a finite double but no float.
+        {{-infinity, 1e308, 9.0, -2.5}, {0, 0}, {-4.0, 4.0, 4.0, 0.0}, {0.0, 1.0, 1.0, 0.0}},
+        {{nan, nan, nan, nan}, {0, 0}, {1.0, 2.0, 3.0, 4.0}, {0.625, 0.75, 0.75, 0.8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.values[0] << " " << c.values[1] << " " << c.values[2] << " "
+                                        << c.values[3]);
+        restore(blob(0, {1.0, 2.0, 3.0, 4.0}, {0, 0}));
+        const auto [component, controller] = restore(blob(0, c.values, c.bypass));
+        EXPECT_EQ(component, kResultOk);
+        EXPECT_EQ(controller, kResultOk);
+        // The core saves what the controller shows, and the bypass flag as 0 or 1.
+        EXPECT_EQ(save(), blob(0, c.loaded, {c.bypass[0] != 0 ? uint8_t(1) : uint8_t(0), 0}));
+        const ParamID ids[] = {kX, kY, kNFC, kScaleGUI};
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(ids[i]), c.normalized[i]) << "id " << ids[i];
+        EXPECT_EQ(plugin->controller()->getParamNormalized(kBypass), c.bypass[0] != 0 ? 1.0 : 0.0);
+    }
 }
 
 TEST_F(State, ControllerEditsReachTheCoreAtOnce)
 {
-    // X at normalised 0.5 is 0 m; Y at 0 is +4 m (its range runs downward).
+    // X at normalised 0.5 is 0 m; Y at 0 is -4 m (right).
     plugin->controller()->setParamNormalized(kX, 0.5);
     plugin->controller()->setParamNormalized(kY, 0.0);
-    EXPECT_EQ(save(), blob(0, {0.0, 4.0, 0.0, 3.0}, {0, 0}));
+    EXPECT_EQ(save(), blob(0, {0.0, -4.0, 0.0, 3.0}, {0, 0}));
+}
+
+TEST_F(State, SavesTheValueLastSetWhileASmoothedParameterStillGlides)
+{
+    // NFC glides towards a new value only while the plug-in processes unbypassed; a project saved
+    // before (transport stopped, or bypassed) keeps the value the user set and the controller shows.
+    plugin->controller()->setParamNormalized(kNFC, 0.5);
+    EXPECT_EQ(save(), blob(0, {4.0, 0.0, 2.0, 3.0}, {0, 0}));
 }

@@ -233,7 +233,7 @@ TEST(VoltOctaveParameter, RangesWithoutAnOctaveCurveMapLinearly)
 
 TEST(LinearParameter, ReadsTypedValuesInsideARangeThatRunsEitherWay)
 {
-    IPtr<LinearParameter> falling = owned(new LinearParameter(STR16("Y"), 3, STR16("m"), 4.0, -4.0, 0.0));
+    IPtr<LinearParameter> falling = owned(new LinearParameter(STR16("Falling"), 3, STR16("m"), 4.0, -4.0, 0.0));
     falling->setPrecision(2);
     struct Entry {
         const char* text;

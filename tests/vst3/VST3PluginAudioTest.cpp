@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 using namespace Steinberg;
@@ -197,6 +199,24 @@ TEST_F(ProcessingPlugin, TailFollowsTheCoreAndTheRate)
     EXPECT_EQ(plugin->getTailSamples(), 4800u);
     core->tailIsInfinite = true;
     EXPECT_EQ(plugin->getTailSamples(), kInfiniteTail);
+}
+
+TEST_F(ProcessingPlugin, SetupsWithoutAUsableSampleRateAreRefusedAndTheLastGoodOneStays)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (double rate : {std::nan(""), 0.0, -0.0, -48000.0, infinity, -infinity}) {
+        ProcessSetup setup{kRealtime, kSample32, kBlock, rate};
+        EXPECT_EQ(plugin->setupProcessing(setup), kInvalidArgument) << rate;
+        ASSERT_EQ(plugin->setActive(true), kResultOk);
+        EXPECT_EQ(core->getSampleRate(), kSampleRate) << rate;
+        EXPECT_EQ(plugin->getTailSamples(), 4800u) << rate;
+    }
+    // The smoothers and the host time run at the kept rate.
+    plugin->setParamNormalized(6, 0.5);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(run(), kResultOk);
+    EXPECT_NEAR(core->getPIParamValueDouble(ControlID::kNFC), 2.0, 1e-4);
+    EXPECT_NEAR(core->hostTimes.back(), 99.0 * kBlock / kSampleRate, 1e-12);
 }
 
 TEST_F(ProcessingPlugin, StateLoadedWhileNFCGlidesEndsOnTheLoadedValue)

@@ -66,11 +66,7 @@ protected:
     double coreValue(int32 id) const
     {
         const PluginParameter* parameter = core->getPluginParameterByID(id);
-        if (!parameter)
-            return std::nan("");
-        if (parameter->isContinuous() && parameter->smoothingEnabled)
-            return parameter->smoothingTarget.load();
-        return parameter->readValue();
+        return parameter ? parameter->readTargetValue() : std::nan("");
     }
 
     Steinberg::Vst::HostApplication host;
@@ -101,7 +97,7 @@ TEST_F(InitializedPlugin, ControllerEditsReachTheCoreAsPlainValues)
         ParamValue normalized;
         double plain;
     };
-    for (const Case& c : {Case{2, 0.5, 0.0}, Case{2, 1.0, 4.0}, Case{3, 0.0, 4.0}, Case{3, 1.0, -4.0},
+    for (const Case& c : {Case{2, 0.5, 0.0}, Case{2, 1.0, 4.0}, Case{3, 0.0, -4.0}, Case{3, 1.0, 4.0},
                           Case{6, 0.25, 1.0}, Case{0x20005, 0.8, 4.0}, Case{0x20005, 0.0, 0.0}}) {
         EXPECT_EQ(plugin->setParamNormalized(c.id, c.normalized), kResultTrue);
         EXPECT_DOUBLE_EQ(plugin->getParamNormalized(c.id), c.normalized) << c.id;
@@ -115,10 +111,10 @@ TEST_F(InitializedPlugin, CoreAndControllerAgreeOnValuesBeyondTheRange)
     EXPECT_DOUBLE_EQ(plugin->getParamNormalized(2), 1.0);
     EXPECT_DOUBLE_EQ(coreValue(ControlID::kX), 4.0);
     EXPECT_EQ(plugin->setParamNormalized(3, -2.0), kResultTrue);
-    EXPECT_DOUBLE_EQ(coreValue(ControlID::kY), 4.0);
+    EXPECT_DOUBLE_EQ(coreValue(ControlID::kY), -4.0);
     // No number: nothing changes anywhere.
     EXPECT_NE(plugin->setParamNormalized(3, std::nan("")), kResultTrue);
-    EXPECT_DOUBLE_EQ(coreValue(ControlID::kY), 4.0);
+    EXPECT_DOUBLE_EQ(coreValue(ControlID::kY), -4.0);
     EXPECT_DOUBLE_EQ(plugin->getParamNormalized(3), 0.0);
 }
 
@@ -141,7 +137,12 @@ TEST_F(InitializedPlugin, WithoutPresetsThereIsNoSelector)
     String128 name{};
     EXPECT_EQ(plugin->getProgramName(kFactoryProgramListID, 0, name), kResultFalse);
     EXPECT_EQ(plugin->getProgramListCount(), 0);
-    EXPECT_EQ(plugin->getUnitCount(), 0);
+    // The root unit its parameters name is there all the same, without a program list.
+    ASSERT_EQ(plugin->getUnitCount(), 1);
+    UnitInfo unit{};
+    ASSERT_EQ(plugin->getUnitInfo(0, unit), kResultTrue);
+    EXPECT_EQ(unit.id, kRootUnitId);
+    EXPECT_EQ(unit.programListId, kNoProgramListId);
 }
 
 TEST_F(InitializedPlugin, PresetCoresPublishASelectorProgramListAndRootUnit)
@@ -196,7 +197,7 @@ TEST_F(InitializedPlugin, TheSelectorLoadsAPresetIntoCoreAndController)
     EXPECT_DOUBLE_EQ(coreValue(ControlID::kX), -3.0);
     EXPECT_DOUBLE_EQ(coreValue(ControlID::kY), -1.0);
     EXPECT_DOUBLE_EQ(plugin->getParamNormalized(2), 0.125);
-    EXPECT_DOUBLE_EQ(plugin->getParamNormalized(3), 0.625);
+    EXPECT_DOUBLE_EQ(plugin->getParamNormalized(3), 0.375);
     EXPECT_EQ(selector->getNormalized(), selectorBefore);
 
     EXPECT_EQ(plugin->setParamNormalized(kPresetSelectorParamID, 0.0), kResultTrue);
@@ -234,7 +235,7 @@ TEST_F(InitializedPlugin, TheHostConnectorAppliesParameterMessages)
     message.guiParameters = {{ControlID::kX, 2.0}, {ControlID::kY, -2.0}, {424242, 1.0}};
     connector.sendHostMessage(message);
     EXPECT_DOUBLE_EQ(plugin->getParamNormalized(2), 0.75);
-    EXPECT_DOUBLE_EQ(plugin->getParamNormalized(3), 0.75);
+    EXPECT_DOUBLE_EQ(plugin->getParamNormalized(3), 0.25);
     EXPECT_DOUBLE_EQ(coreValue(ControlID::kX), 2.0);
     EXPECT_DOUBLE_EQ(coreValue(ControlID::kY), -2.0);
     EXPECT_TRUE(handler.edits.empty());

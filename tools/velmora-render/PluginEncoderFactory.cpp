@@ -140,8 +140,10 @@ public:
 
     void setPosition(double x, double y) override
     {
-        changes.addChange(kXParameter, 0, (x + 4.0) / 8.0);
-        changes.addChange(kYParameter, 0, (4.0 - y) / 8.0);
+        // As a host turns plain values into automation: through the plug-in's own conversion.
+        IEditController* controller = plugin->controller();
+        changes.addChange(kXParameter, 0, controller->plainParamToNormalized(kXParameter, x));
+        changes.addChange(kYParameter, 0, controller->plainParamToNormalized(kYParameter, y));
     }
 
     void process(const float* input, float* const* outputs, int frames) override

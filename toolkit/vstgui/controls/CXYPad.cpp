@@ -30,11 +30,16 @@ void CXYPad::calculateXY(float value, float& x, float& y)
     y = std::floor(10000000.f * (value - x) + 0.5f) * 0.001f;
 }
 
+CCoord CXYPad::getHandleDiameter() const
+{
+    return std::clamp(getRoundRectRadius(), 0.0, std::max(0.0, std::min(getWidth(), getHeight())));
+}
+
 CPoint CXYPad::getHandleCenter() const
 {
     float x, y;
     calculateXY(getValue(), x, y);
-    const CCoord radius = getRoundRectRadius();
+    const CCoord radius = getHandleDiameter();
     return {viewSize.left + radius / 2 + x * std::max(0.0, getWidth() - radius),
             viewSize.top + radius / 2 + y * std::max(0.0, getHeight() - radius)};
 }
@@ -42,7 +47,7 @@ CPoint CXYPad::getHandleCenter() const
 void CXYPad::draw(CDrawContext* context)
 {
     drawBack(context);
-    const CCoord radius = getRoundRectRadius();
+    const CCoord radius = getHandleDiameter();
     if (radius > 0) {
         const CPoint centre = getHandleCenter();
         context->setDrawMode(kAntiAliasing);
@@ -71,7 +76,7 @@ CMouseEventResult CXYPad::onMouseMoved(CPoint& where, const CButtonState& button
         endEdit();
         return kMouseMoveEventHandledButDontNeedMoreEvents;
     }
-    const CCoord radius = getRoundRectRadius();
+    const CCoord radius = getHandleDiameter();
     const CCoord width = getWidth() - radius;
     const CCoord height = getHeight() - radius;
     const double x = width > 0 ? (where.x - viewSize.left - radius / 2) / width : 0.0;

@@ -1,7 +1,8 @@
 // CXYPad: a two-axis pad whose one value packs two coordinates x (0 left .. 1 right) and
 // y (0 top .. 1 bottom) with three decimals each: value = x + y / 10000 (calculateValue and
 // calculateXY, in single precision). The handle is a disc of the round-rect radius's diameter
-// drawn in the frame colour on the back colour; it follows the left button, clamped to the pad.
+// (at most the pad's shorter side) drawn in the frame colour on the back colour; it follows the
+// left button, clamped to the pad.
 // Arrow keys and the wheel move it by wheelInc (the vertical wheel moves y, the horizontal x).
 // UI thread only.
 #pragma once
@@ -22,6 +23,8 @@ public:
 
     // The handle's centre for the current value, in the parent's coordinates.
     CPoint getHandleCenter() const;
+    // The handle's diameter: the round-rect radius, bounded by the pad's shorter side.
+    CCoord getHandleDiameter() const;
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;

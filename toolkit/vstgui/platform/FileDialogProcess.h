@@ -18,7 +18,7 @@
 
 namespace VSTGUI {
 
-class FileDialogProcess : private IEventHandler, private ITimerHandler {
+class FileDialogProcess final : private IEventHandler, private ITimerHandler {
 public:
     enum class Kind { openFile, saveFile, directory };
     struct Request {

@@ -55,7 +55,11 @@ CBitmap* CBitmap::loadFromFile(const std::string& path)
 {
     auto* bitmap = new CBitmap();
     bitmap->description = CResourceDescription(path);
-    bitmap->load(path, doubleResolutionName(path));
+    // The larger file must lie beside the file itself: a link named so that leads elsewhere is
+    // not followed.
+    const std::string larger = doubleResolutionName(path);
+    const auto slash = larger.find_last_of('/');
+    bitmap->load(path, resolveInFolder(folderOfPath(path), slash == std::string::npos ? larger : larger.substr(slash + 1)));
     return bitmap;
 }
 

@@ -41,6 +41,21 @@ std::string resolveInFolder(const std::string& folder, const std::string& name)
 {
     if (name.empty() || name.front() == '/')
         return {};
+    // By its name: no ".." may climb above the folder, even to come back into it.
+    int depth = 0;
+    for (size_t start = 0; start <= name.size();) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        const std::string part = name.substr(start, end - start);
+        if (part == "..") {
+            if (--depth < 0)
+                return {};
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
     const std::string root = realPathOf(folder.empty() ? std::string(".") : folder);
     if (root.empty())
         return {};

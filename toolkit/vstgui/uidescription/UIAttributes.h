@@ -40,6 +40,11 @@ public:
     Map::const_iterator end() const { return values.end(); }
     size_t size() const { return values.size(); }
 
+    // The largest coordinate or length a description may give a view, its frames, offsets, lines
+    // and fonts (the largest side of an X11 window). Readers of views bound what they read to it,
+    // or to less where the view can use less, so that no value of a file can keep drawing busy.
+    static constexpr double kMaxCoordinate = 32767;
+
     // Number parsing shared with the description: the whole text (spaces around allowed) must be
     // the number, and a double must be finite.
     static bool parseInteger(const std::string& text, int32_t& value);

@@ -6,6 +6,7 @@
 #include "IController.h"
 #include "UIViewFactory.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -110,6 +111,7 @@ void UIDescription::readResources(const UINode& rootNode)
                 double size = 12;
                 if (!a.getDoubleAttribute("size", size) || size <= 0)
                     size = 12;
+                size = std::min(size, UIAttributes::kMaxCoordinate);
                 bool bold = false, italic = false;
                 a.getBooleanAttribute("bold", bold);
                 a.getBooleanAttribute("italic", italic);

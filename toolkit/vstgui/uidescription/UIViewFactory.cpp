@@ -16,6 +16,7 @@
 #include "UIAttributes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -23,7 +24,19 @@ namespace VSTGUI {
 
 namespace {
 
-// Readers that apply an attribute only when it is present and well formed.
+constexpr double kMaxCoordinate = UIAttributes::kMaxCoordinate;
+
+// A point with each coordinate bounded to low .. kMaxCoordinate.
+CPoint bounded(const CPoint& p, double low)
+{
+    return CPoint(std::clamp(p.x, low, kMaxCoordinate), std::clamp(p.y, low, kMaxCoordinate));
+}
+
+// The shorter side of a view: no radius, frame or line it draws can use more.
+CCoord shorterSide(const CView* view) { return std::min(view->getWidth(), view->getHeight()); }
+
+// Readers that apply an attribute only when it is present and well formed. Positions, offsets,
+// lengths and counts reach the view bounded to what it can draw.
 struct AttributeReader {
     const UIAttributes& attributes;
     const IUIDescription* description;
@@ -57,10 +70,24 @@ struct AttributeReader {
     {
         typed<bool>(name, &UIAttributes::getBooleanAttribute, apply);
     }
+    // A position or offset (each coordinate within +-kMaxCoordinate).
     template <class F>
     void point(const char* name, F apply) const
     {
-        typed<CPoint>(name, &UIAttributes::getPointAttribute, apply);
+        typed<CPoint>(name, &UIAttributes::getPointAttribute,
+                      [&](const CPoint& p) { apply(bounded(p, -kMaxCoordinate)); });
+    }
+    // A size: width and height within 0 .. kMaxCoordinate.
+    template <class F>
+    void extent(const char* name, F apply) const
+    {
+        typed<CPoint>(name, &UIAttributes::getPointAttribute, [&](const CPoint& p) { apply(bounded(p, 0)); });
+    }
+    // A length (a radius, a line width) within 0 .. most.
+    template <class F>
+    void length(const char* name, double most, F apply) const
+    {
+        number(name, [&](double v) { apply(std::clamp(v, 0.0, std::max(0.0, most))); });
     }
     template <class F>
     void color(const char* name, F apply) const
@@ -109,9 +136,10 @@ struct AttributeReader {
 
 CRect rectFromAttributes(const UIAttributes& attributes)
 {
+    const AttributeReader r{attributes, nullptr};
     CPoint origin, size;
-    attributes.getPointAttribute("origin", origin);
-    attributes.getPointAttribute("size", size);
+    r.point("origin", [&](const CPoint& p) { origin = p; });
+    r.extent("size", [&](const CPoint& p) { size = p; });
     return CRect(origin, size);
 }
 
@@ -119,7 +147,7 @@ void applyView(CView* view, const AttributeReader& r)
 {
     CRect rect = view->getViewSize();
     r.point("origin", [&](const CPoint& p) { rect.moveTo(p); });
-    r.point("size", [&](const CPoint& p) { rect.setWidth(p.x).setHeight(p.y); });
+    r.extent("size", [&](const CPoint& p) { rect.setWidth(p.x).setHeight(p.y); });
     view->setViewSize(rect);
     r.boolean("transparent", [&](bool v) { view->setTransparency(v); });
     r.boolean("mouse-enabled", [&](bool v) { view->setMouseEnabled(v); });
@@ -144,7 +172,9 @@ void applyControl(CControl* control, const AttributeReader& r)
     r.point("background-offset", [&](const CPoint& p) { control->setBackOffset(p); });
 }
 
-// Frame height and count of a multi-frame bitmap: either one given derives the other.
+// Frame height and count of a multi-frame bitmap: either one given derives the other. A frame is
+// at least one pixel high and at most the bitmap's height, so there are at most as many frames
+// as the bitmap has rows.
 void applyFrames(const AttributeReader& r, CBitmap* bitmap, const std::function<void(CCoord)>& setHeight,
                  const std::function<void(int32_t)>& setCount)
 {
@@ -153,6 +183,9 @@ void applyFrames(const AttributeReader& r, CBitmap* bitmap, const std::function<
     const bool hasHeight = r.attributes.getDoubleAttribute("height-of-one-image", height) && height > 0;
     const bool hasCount = r.attributes.getIntegerAttribute("sub-pixmaps", count) && count > 0;
     const CCoord bitmapHeight = bitmap ? bitmap->getHeight() : 0;
+    const CCoord mostRows = bitmapHeight >= 1 ? std::floor(bitmapHeight) : kMaxCoordinate;
+    height = std::clamp(height, 1.0, mostRows);
+    count = std::min(count, static_cast<int32_t>(mostRows));
     if (hasHeight)
         setHeight(height);
     else if (hasCount && bitmapHeight > 0)
@@ -207,8 +240,8 @@ void applyTextButton(CTextButton* button, const AttributeReader& r)
     r.gradient("gradient-highlighted", [&](CGradient* g) { button->setGradientHighlighted(g); });
     r.color("frame-color", [&](const CColor& c) { button->setFrameColor(c); });
     r.color("frame-color-highlighted", [&](const CColor& c) { button->setFrameColorHighlighted(c); });
-    r.number("frame-width", [&](double v) { button->setFrameWidth(v); });
-    r.number("round-radius", [&](double v) { button->setRoundRadius(v); });
+    r.length("frame-width", shorterSide(button) / 2, [&](double v) { button->setFrameWidth(v); });
+    r.length("round-radius", shorterSide(button) / 2, [&](double v) { button->setRoundRadius(v); });
     r.boolean("kick-style", [&](bool v) { button->setStyle(v ? CTextButton::kKickStyle : CTextButton::kOnOffStyle); });
     r.bitmap("icon", [&](CBitmap* b) { button->setIcon(b); });
     r.bitmap("icon-highlighted", [&](CBitmap* b) { button->setIconHighlighted(b); });
@@ -221,8 +254,9 @@ void applyParamDisplay(CParamDisplay* display, const AttributeReader& r)
     r.color("font-color", [&](const CColor& c) { display->setFontColor(c); });
     r.color("back-color", [&](const CColor& c) { display->setBackColor(c); });
     r.color("frame-color", [&](const CColor& c) { display->setFrameColor(c); });
-    r.number("frame-width", [&](double v) { display->setFrameWidth(v); });
-    r.number("round-rect-radius", [&](double v) {
+    r.length("frame-width", shorterSide(display) / 2, [&](double v) { display->setFrameWidth(v); });
+    // The radius of a round rect's corners; an XY pad's handle is a disc of this diameter.
+    r.length("round-rect-radius", shorterSide(display), [&](double v) {
         display->setRoundRectRadius(v);
         display->setStyle(v > 0 ? (display->getStyle() | kRoundRectStyle) : (display->getStyle() & ~kRoundRectStyle));
     });
@@ -246,8 +280,10 @@ void applyTextEdit(CTextEdit* edit, const AttributeReader& r)
 void applyVuMeter(CVuMeter* meter, const AttributeReader& r)
 {
     r.bitmap("off-bitmap", [&](CBitmap* b) { meter->setOffBitmap(b); });
-    r.integer("num-led", [&](int32_t v) { meter->setNbLed(v); });
     r.text("orientation", [&](const std::string& v) { meter->setStyle(v == "horizontal" ? kHorizontal : kVertical); });
+    // No more LEDs than the meter has pixels along its length.
+    const CCoord length = (meter->getStyle() & kHorizontal) ? meter->getWidth() : meter->getHeight();
+    r.integer("num-led", [&](int32_t v) { meter->setNbLed(std::min(v, static_cast<int32_t>(std::clamp(length, 1.0, kMaxCoordinate)))); });
     r.number("decrease-step-value", [&](double v) { meter->setDecreaseStepValue(static_cast<float>(v)); });
 }
 

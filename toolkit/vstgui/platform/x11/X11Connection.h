@@ -35,7 +35,7 @@ protected:
     ~X11EventTarget() = default;
 };
 
-class X11Connection : public std::enable_shared_from_this<X11Connection>, private IEventHandler, private ITimerHandler {
+class X11Connection final : public std::enable_shared_from_this<X11Connection>, private IEventHandler, private ITimerHandler {
 public:
     // Connects to $DISPLAY; null when there is no display or the run loop refuses the descriptor.
     static std::shared_ptr<X11Connection> open(IRunLoop* runLoop);

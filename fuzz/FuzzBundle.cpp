@@ -1,0 +1,44 @@
+// The bundle the fuzzers load; see FuzzBundle.h.
+#include "FuzzBundle.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace VelmoraFuzz {
+
+FuzzBundle& FuzzBundle::get()
+{
+    static FuzzBundle bundle;
+    return bundle;
+}
+
+FuzzBundle::FuzzBundle()
+{
+    const char* overridden = std::getenv("VELMORA_BUNDLE");
+    const std::string path = overridden ? overridden : VELMORA_BUNDLE_PATH;
+    std::string error;
+    module = VST3Host::PluginModule::load(path, error);
+    if (!module) {
+        std::fprintf(stderr, "fuzzer: cannot load %s: %s\n", path.c_str(), error.c_str());
+        std::exit(1);
+    }
+}
+
+std::unique_ptr<VST3Host::HostedPlugin> FuzzBundle::newInstance()
+{
+    // What the handler recorded for the instances before is of no interest, and would only grow.
+    componentHandler.edits.clear();
+    componentHandler.restartFlags.clear();
+    componentHandler.programListChanges.clear();
+    componentHandler.unitSelections.clear();
+    std::string error;
+    auto instance = VST3Host::HostedPlugin::createFirstAudioModule(module->factory(), error);
+    if (!instance || !instance->initialize(&hostApplication, &componentHandler)) {
+        std::fprintf(stderr, "fuzzer: the bundle's class does not initialise: %s\n", error.c_str());
+        std::abort();
+    }
+    return instance;
+}
+
+}  // namespace VelmoraFuzz

@@ -1,0 +1,96 @@
+// Fuzzes the saved state through the loaded bundle: the input is a state blob as a host would
+// hand back from a project. It goes to setState and to the controller's setComponentState and
+// setState, as a host restores; then the instance saves, restores what it saved and processes a
+// block. Whatever the blob, nothing may crash, a saved state must restore to the same bytes,
+// and every controller value must stay a normalised number. (A refused blob may still have
+// applied the values it holds: a short blob applies those it has.)
+#include "FuzzBundle.h"
+
+#include "public.sdk/source/common/memorystream.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+std::vector<uint8_t> saveState(IComponent* component)
+{
+    MemoryStream stream;
+    if (component->getState(&stream) != kResultOk)
+        return {};
+    const auto* bytes = reinterpret_cast<const uint8_t*>(stream.getData());
+    return std::vector<uint8_t>(bytes, bytes + stream.getSize());
+}
+
+tresult restore(IComponent* component, std::vector<uint8_t> bytes)
+{
+    MemoryStream stream(bytes.data(), static_cast<TSize>(bytes.size()));
+    return component->setState(&stream);
+}
+
+void processOneBlock(VST3Host::HostedPlugin& plugin)
+{
+    constexpr int32 kFrames = 16;
+    float input[kFrames] = {1.0f, -0.5f, 0.25f};
+    std::vector<float> output(16 * kFrames);
+    float* inputs[1] = {input};
+    float* outputs[16];
+    for (int c = 0; c < 16; ++c)
+        outputs[c] = output.data() + c * kFrames;
+    AudioBusBuffers in{}, out{};
+    in.numChannels = 1;
+    in.channelBuffers32 = inputs;
+    out.numChannels = 16;
+    out.channelBuffers32 = outputs;
+    ProcessData data{};
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = kFrames;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &in;
+    data.outputs = &out;
+    if (plugin.setupProcessing(48000.0, kFrames) && plugin.setActive(true) && plugin.setProcessing(true))
+        plugin.process(data);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    auto plugin = VelmoraFuzz::FuzzBundle::get().newInstance();
+    IComponent* component = plugin->component();
+    IEditController* controller = plugin->controller();
+    const std::vector<uint8_t> blob(data, data + size);
+
+    restore(component, blob);
+    {
+        std::vector<uint8_t> copy = blob;
+        MemoryStream stream(copy.data(), static_cast<TSize>(copy.size()));
+        controller->setComponentState(&stream);
+    }
+    {
+        std::vector<uint8_t> copy = blob;
+        MemoryStream stream(copy.data(), static_cast<TSize>(copy.size()));
+        controller->setState(&stream);
+    }
+    for (int32 i = 0, count = controller->getParameterCount(); i < count; ++i) {
+        ParameterInfo info{};
+        if (controller->getParameterInfo(i, info) != kResultOk)
+            continue;
+        const ParamValue value = controller->getParamNormalized(info.id);
+        if (!(value >= 0.0 && value <= 1.0))
+            __builtin_trap();  // the controller shows a value outside 0..1 or not a number
+    }
+
+    const std::vector<uint8_t> saved = saveState(component);
+    if (saved.empty() || restore(component, saved) != kResultOk || saveState(component) != saved)
+        __builtin_trap();  // a saved state does not restore to itself
+    processOneBlock(*plugin);
+    return 0;
+}
