@@ -4,6 +4,7 @@
 #include "NumericConversions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 PluginBase::PluginBase() = default;
@@ -38,13 +39,49 @@ bool PluginBase::processAudioBuffers(ProcessBufferInfo& processInfo)
     return processAudioBuffersWith(processInfo, [this](ProcessFrameInfo& frame) { processAudioFrame(frame); });
 }
 
-void PluginBase::beginBlock(HostInfo& hostInfo)
+void PluginBase::beginBlock(HostInfo& hostInfo) { sampleAccurateAutomation = hostInfo.sampleAccurateUpdates; }
+
+void PluginBase::clearFrameArrays()
 {
     std::memset(inputFrameData, 0, sizeof inputFrameData);
     std::memset(outputFrameData, 0, sizeof outputFrameData);
     std::memset(auxInputFrameData, 0, sizeof auxInputFrameData);
     std::memset(auxOutputFrameData, 0, sizeof auxOutputFrameData);
-    sampleAccurateAutomation = hostInfo.sampleAccurateUpdates;
+}
+
+bool PluginBase::hasNullChannel(const ProcessBufferInfo& processInfo)
+{
+    auto anyNull = [](float* const* channels, uint32_t count) {
+        if (!channels)
+            return count != 0;
+        return std::any_of(channels, channels + std::min(count, kMaxChannelsPerBus),
+                           [](const float* channel) { return channel == nullptr; });
+    };
+    return anyNull(processInfo.inputs, processInfo.numInputChannels) ||
+           anyNull(processInfo.outputs, processInfo.numOutputChannels) ||
+           anyNull(processInfo.auxInputs, processInfo.numAuxInputChannels) ||
+           anyNull(processInfo.auxOutputs, processInfo.numAuxOutputChannels);
+}
+
+void PluginBase::runParameterSmoothing(uint32_t frames)
+{
+    for (uint32_t i = 0; i < frames; ++i)
+        if (!doParameterSmoothing())
+            break;
+}
+
+void PluginBase::deliverMidiEvents(IMidiEventQueue* queue, uint32_t frames)
+{
+    if (!queue)
+        return;
+    for (uint32_t frame = queue->getNextEventFrame(0); frame < frames; frame = queue->getNextEventFrame(frame + 1))
+        queue->fireMidiEvents(frame);
+}
+
+void PluginBase::advanceHostInfo(HostInfo& hostInfo, uint32_t frames) const
+{
+    hostInfo.absoluteFrameIndex += frames;
+    hostInfo.absoluteTime += frames * (1.0 / sampleRate);
 }
 
 void PluginBase::processSubBlocks(ProcessBufferInfo& processInfo, HostInfo& hostInfo)
@@ -105,7 +142,7 @@ bool PluginBase::doVST3SAAUpdates()
     for (PluginParameter* parameter : sampleAccurateParameters) {
         IParameterUpdateQueue* queue = parameter->getParameterUpdateQueue();
         double normalized = 0.0;
-        if (!queue || !queue->getNextValue(normalized))
+        if (!queue || !queue->getNextValue(normalized) || !std::isfinite(normalized))
             continue;
         // Sample-accurate points are mapped linearly, whatever the taper.
         parameter->controlValue.store(

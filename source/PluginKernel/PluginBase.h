@@ -12,6 +12,7 @@
 #include "FrameTile.h"
 #include "PluginParameter.h"
 #include "PluginRecords.h"
+#include "SilenceFlags.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -171,13 +172,46 @@ protected:
     // copy-out for the count (and may hand the hook a fresh output array each frame, since no
     // slot needs to keep a value from the frame before). kInputsRead, when not 0, promises that
     // the hook reads no more than that many input slots, so only those are moved in.
+    // blockHook, called once the block's parameters are synchronised (after
+    // preProcessAudioBuffers), may render the whole block itself and return true; the frame loop
+    // then does not run, and the hook has done what it would have done: delivered the block's
+    // MIDI, advanced parameter smoothing and the host time, written the outputs and set
+    // outputSilenceFlags. Otherwise the frame loop runs and the engine sets the flags.
+    // A null channel pointer inside a bus reads as silence (input) or is skipped (output).
+    template <uint32_t kFullOutputs = 0, uint32_t kInputsRead = 0, class FrameHook, class BlockHook>
+    [[gnu::always_inline]] bool processAudioBuffersWith(ProcessBufferInfo& processInfo, FrameHook&& processFrame,
+                                                        BlockHook&& renderBlock);
     template <uint32_t kFullOutputs = 0, uint32_t kInputsRead = 0, class FrameHook>
-    [[gnu::always_inline]] bool processAudioBuffersWith(ProcessBufferInfo& processInfo, FrameHook&& processFrame);
+    [[gnu::always_inline]] bool processAudioBuffersWith(ProcessBufferInfo& processInfo, FrameHook&& processFrame)
+    {
+        return processAudioBuffersWith<kFullOutputs, kInputsRead>(
+            processInfo, processFrame, [](ProcessBufferInfo&, HostInfo&) { return false; });
+    }
+
+    // What a block hook does in place of the frame loop, for the frames of a block whose
+    // audio it renders itself. runParameterSmoothing takes `frames` smoothing steps (it stops
+    // early once a step changes nothing: every further step would change nothing either);
+    // deliverMidiEvents hands the queue's events to processMIDIEvent at the frames they are due.
+    // Neither may be used while sample-accurate automation is on (usesFrameAccurateUpdates).
+    void runParameterSmoothing(uint32_t frames);
+    static void deliverMidiEvents(IMidiEventQueue* queue, uint32_t frames);
+    bool usesFrameAccurateUpdates() const { return sampleAccurateAutomation && !sampleAccurateParameters.empty(); }
+    void advanceHostInfo(HostInfo& hostInfo, uint32_t frames) const;
 
 private:
     void reportSmoothingStep(PluginParameter& parameter);
     void beginBlock(HostInfo& hostInfo);
-    template <uint32_t kOutputs, uint32_t kInputsRead, class FrameHook>
+    void clearFrameArrays();
+    static bool hasNullChannel(const ProcessBufferInfo& processInfo);
+    // The first `count` pointers of a bus; a bus without its pointer array has null channels.
+    static void copyChannelPointers(float* const* channels, uint32_t count, float** to)
+    {
+        if (channels)
+            std::copy_n(channels, count, to);
+        else
+            std::fill_n(to, count, nullptr);
+    }
+    template <uint32_t kOutputs, uint32_t kInputsRead, bool kNullChannels, class FrameHook>
     [[gnu::always_inline]] void processFrames(ProcessBufferInfo& processInfo, HostInfo& hostInfo,
                                               FrameHook& processFrame);
     void processSubBlocks(ProcessBufferInfo& processInfo, HostInfo& hostInfo);
@@ -195,20 +229,33 @@ private:
     std::vector<std::unique_ptr<PresetInfo>> presets;
 };
 
-template <uint32_t kFullOutputs, uint32_t kInputsRead, class FrameHook>
-inline bool PluginBase::processAudioBuffersWith(ProcessBufferInfo& processInfo, FrameHook&& processFrame)
+template <uint32_t kFullOutputs, uint32_t kInputsRead, class FrameHook, class BlockHook>
+inline bool PluginBase::processAudioBuffersWith(ProcessBufferInfo& processInfo, FrameHook&& processFrame,
+                                                BlockHook&& renderBlock)
 {
     // A block without time information still runs, on a zero timeline of its own.
     HostInfo detachedHostInfo;
     HostInfo& hostInfo = processInfo.hostInfo ? *processInfo.hostInfo : detachedHostInfo;
     beginBlock(hostInfo);
 
-    if (!processesFrames)
+    if (!processesFrames) {
+        clearFrameArrays();
         processSubBlocks(processInfo, hostInfo);
-    else if (kFullOutputs != 0 && processInfo.numOutputChannels == kFullOutputs)
-        processFrames<kFullOutputs, kInputsRead>(processInfo, hostInfo, processFrame);
-    else
-        processFrames<0, 0>(processInfo, hostInfo, processFrame);
+    } else {
+        preProcessAudioBuffers(processInfo);
+        if (!renderBlock(processInfo, hostInfo)) {
+            clearFrameArrays();
+            if (hasNullChannel(processInfo))
+                processFrames<0, 0, true>(processInfo, hostInfo, processFrame);
+            else if (kFullOutputs != 0 && processInfo.numOutputChannels == kFullOutputs)
+                processFrames<kFullOutputs, kInputsRead, false>(processInfo, hostInfo, processFrame);
+            else
+                processFrames<0, 0, false>(processInfo, hostInfo, processFrame);
+            processInfo.outputSilenceFlags =
+                SilenceFlags::ofChannels(processInfo.outputs, std::min(processInfo.numOutputChannels, kMaxChannelsPerBus),
+                                         processInfo.numFrames);
+        }
+    }
 
     postProcessAudioBuffers(processInfo);
     return processesFrames;
@@ -216,10 +263,13 @@ inline bool PluginBase::processAudioBuffersWith(ProcessBufferInfo& processInfo, 
 
 // kOutputs, when not 0, is the block's output channel count known at compile time, and the hook
 // writes all of those slots in every frame; kInputsRead as for processAudioBuffersWith.
-template <uint32_t kOutputs, uint32_t kInputsRead, class FrameHook>
+// kNullChannels: some channel pointer of the block is null, so every access is checked (a
+// variant of its own, so that blocks with every channel present pay nothing for it).
+template <uint32_t kOutputs, uint32_t kInputsRead, bool kNullChannels, class FrameHook>
 inline void PluginBase::processFrames(ProcessBufferInfo& processInfo, HostInfo& hostInfo, FrameHook& processFrame)
 {
     static_assert(kOutputs <= kMaxChannelsPerBus, "a bus carries at most 128 channels");
+    static_assert(!kNullChannels || kOutputs == 0, "checked channels take the plain loop");
     const uint32_t numInputs = std::min(processInfo.numInputChannels, kMaxChannelsPerBus);
     const uint32_t numOutputs = kOutputs != 0 ? kOutputs : std::min(processInfo.numOutputChannels, kMaxChannelsPerBus);
     const uint32_t numAuxInputs = std::min(processInfo.numAuxInputChannels, kMaxChannelsPerBus);
@@ -231,10 +281,19 @@ inline void PluginBase::processFrames(ProcessBufferInfo& processInfo, HostInfo& 
     float* outputs[kMaxChannelsPerBus];
     float* auxInputs[kMaxChannelsPerBus];
     float* auxOutputs[kMaxChannelsPerBus];
-    std::copy_n(processInfo.inputs, numInputs, inputs);
-    std::copy_n(processInfo.outputs, numOutputs, outputs);
-    std::copy_n(processInfo.auxInputs, numAuxInputs, auxInputs);
-    std::copy_n(processInfo.auxOutputs, numAuxOutputs, auxOutputs);
+    copyChannelPointers(processInfo.inputs, numInputs, inputs);
+    copyChannelPointers(processInfo.outputs, numOutputs, outputs);
+    copyChannelPointers(processInfo.auxInputs, numAuxInputs, auxInputs);
+    copyChannelPointers(processInfo.auxOutputs, numAuxOutputs, auxOutputs);
+
+    // One sample in or out of a channel that may be missing.
+    auto read = [](const float* channel, uint32_t i) __attribute__((always_inline)) {
+        return kNullChannels && !channel ? 0.0f : channel[i];
+    };
+    auto write = [](float* channel, uint32_t i, float value) __attribute__((always_inline)) {
+        if (!kNullChannels || channel)
+            channel[i] = value;
+    };
 
     ProcessFrameInfo frame;
     frame.inputFrame = inputFrameData;
@@ -250,20 +309,18 @@ inline void PluginBase::processFrames(ProcessBufferInfo& processInfo, HostInfo& 
     frame.hostInfo = &hostInfo;
     frame.midiEventQueue = processInfo.midiEventQueue;
 
-    preProcessAudioBuffers(processInfo);
-
     const double samplePeriod = 1.0 / sampleRate;
     const uint32_t numFrames = processInfo.numFrames;
     // One frame once its main inputs are in frame.inputFrame.
     auto runFrame = [&](uint32_t i) __attribute__((always_inline)) {
         for (uint32_t c = 0; c < numAuxInputs; ++c)
-            auxInputFrameData[c] = auxInputs[c][i];
+            auxInputFrameData[c] = read(auxInputs[c], i);
 
         frame.currentFrame = i;
         processFrame(frame);
 
         for (uint32_t c = 0; c < numAuxOutputs; ++c)
-            auxOutputs[c][i] = auxOutputFrameData[c];
+            write(auxOutputs[c], i, auxOutputFrameData[c]);
         hostInfo.absoluteFrameIndex += 1;
         hostInfo.absoluteTime += samplePeriod;
     };
@@ -300,9 +357,9 @@ inline void PluginBase::processFrames(ProcessBufferInfo& processInfo, HostInfo& 
     }
     for (; i < numFrames; ++i) {
         for (uint32_t c = 0; c < numInputs; ++c)
-            inputFrameData[c] = inputs[c][i];
+            inputFrameData[c] = read(inputs[c], i);
         runFrame(i);
         for (uint32_t c = 0; c < numOutputs; ++c)
-            outputs[c][i] = outputFrameData[c];
+            write(outputs[c], i, outputFrameData[c]);
     }
 }

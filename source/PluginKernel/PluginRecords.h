@@ -55,6 +55,10 @@ struct ProcessBufferInfo {
     ChannelIOConfig auxChannelIOConfig;
     HostInfo* hostInfo = nullptr;
     IMidiEventQueue* midiEventQueue = nullptr;
+    // Bit c set: the host marked main input channel c of this block as silent (all zeros).
+    uint64_t inputSilenceFlags = 0;
+    // Set by the block engine: bit c when every sample it left in main output channel c is 0.
+    uint64_t outputSilenceFlags = 0;
 };
 
 struct ProcessFrameInfo {

@@ -58,6 +58,20 @@ public:
         }
     }
 
+    // True when each of the first N smoothers but those in `ignored` (bit i: smoother i) has
+    // reached its fixed point for its target: one more step would leave its state as it is, so
+    // every further step returns the same value.
+    template <uint32_t N>
+    bool settled(const double* targets, uint32_t ignored = 0) const
+    {
+        bool all = true;
+        for (uint32_t i = 0; i < N; ++i) {
+            const double next = (state[i] * pole[i] + targets[i] * gain[i]) + DeZipper::kDenormalGuard;
+            all &= (ignored >> i & 1) != 0 || next == state[i];
+        }
+        return all;
+    }
+
 private:
     template <uint32_t Lanes>
     struct Vectors;

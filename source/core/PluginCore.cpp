@@ -1,5 +1,9 @@
 #include "PluginCore.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -103,9 +107,33 @@ template <uint32_t N, uint32_t Lanes>
 [[gnu::always_inline]] inline bool PluginCore::encodeBlock(ProcessBufferInfo& processInfo)
 {
     // The step writes all N outputs and reads input channel 0 only.
-    return processAudioBuffersWith<N, 1>(processInfo, [this](ProcessFrameInfo& frame) __attribute__((always_inline)) {
-        encodeFrame<N, Lanes, true>(frame);
-    });
+    return processAudioBuffersWith<N, 1>(
+        processInfo, [this](ProcessFrameInfo& frame) __attribute__((always_inline)) { encodeFrame<N, Lanes, true>(frame); },
+        [this](ProcessBufferInfo& block, HostInfo& hostInfo) { return renderSilentBlock<N>(block, hostInfo); });
+}
+
+template <uint32_t N>
+bool PluginCore::renderSilentBlock(ProcessBufferInfo& processInfo, HostInfo& hostInfo)
+{
+    // Silence in and every gain settled: silence out, whatever the gains are. The frame loop
+    // would only have multiplied zeros; the block's MIDI and parameter smoothing still happen.
+    const bool silentInput = processInfo.numInputChannels == 0 || !processInfo.inputs || !processInfo.inputs[0] ||
+                             (processInfo.inputSilenceFlags & 1) != 0;
+    if (!silentInput || usesFrameAccurateUpdates() || !coefficientSmoothers.settled<N>(encoderCoefficients))
+        return false;
+    deliverMidiEvents(processInfo.midiEventQueue, processInfo.numFrames);
+    runParameterSmoothing(processInfo.numFrames);
+    const uint32_t outputs = processInfo.outputs ? std::min(processInfo.numOutputChannels, kMaxChannelsPerBus) : 0;
+    uint64_t flags = 0;
+    for (uint32_t c = 0; c < outputs; ++c) {
+        if (float* channel = processInfo.outputs[c]) {
+            std::memset(channel, 0, processInfo.numFrames * sizeof(float));
+            flags |= SilenceFlags::bit(c);
+        }
+    }
+    processInfo.outputSilenceFlags = flags;
+    advanceHostInfo(hostInfo, processInfo.numFrames);
+    return true;
 }
 
 template <uint32_t Lanes>
@@ -179,7 +207,12 @@ bool PluginCore::postUpdatePluginParameter(int32_t controlID, double, ParameterU
     if (controlID != ControlID::kX && controlID != ControlID::kY)
         return false;
     // The bound variables, not the value argument: a new position counts once it was synchronised.
-    AmbisonicCoefficients::compute(sourceX, sourceY, encoderCoefficients);
+    double coefficients[AmbisonicCoefficients::kCount];
+    AmbisonicCoefficients::compute(sourceX, sourceY, coefficients);
+    // A position without finite gains (a coordinate that is not a number) leaves the gains as
+    // they were: the smoothers never take a value they could not leave again.
+    if (std::all_of(std::begin(coefficients), std::end(coefficients), [](double c) { return std::isfinite(c); }))
+        std::copy(std::begin(coefficients), std::end(coefficients), encoderCoefficients);
     return true;
 }
 

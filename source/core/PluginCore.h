@@ -87,6 +87,8 @@ protected:
     // The block engine, specialised per output format and instruction set.
     template <uint32_t N, uint32_t Lanes>
     bool encodeBlock(ProcessBufferInfo& processInfo);
+    template <uint32_t N>
+    bool renderSilentBlock(ProcessBufferInfo& processInfo, HostInfo& hostInfo);
     template <uint32_t Lanes>
     bool encodeBlockForFormat(ProcessBufferInfo& processInfo);
     using EncodeBlock = bool (*)(PluginCore&, ProcessBufferInfo&);

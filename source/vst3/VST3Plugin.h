@@ -120,7 +120,10 @@ private:
     void createUpdateQueues();
     tresult loadPreset(ParamValue selectorValue);
     void resetCore();
-    void passThrough(ProcessData& data, uint32_t inputChannels, uint32_t outputChannels);
+    // Bypass: the main input to the main output; returns the silence flags of what it wrote.
+    uint64 passThrough(ProcessData& data, uint32_t inputChannels, uint32_t outputChannels);
+    // Sets the output bus's silence flags after a block.
+    void reportSilence(ProcessData& data, const ProcessBufferInfo& info);
 
     CoreFactory makeCore;
     uint32 latencySamples = 0;

@@ -9,6 +9,7 @@
 
 #include "NumericConversions.h"
 #include "ParameterTaper.h"
+#include "SilenceFlags.h"
 
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
@@ -31,6 +32,21 @@ uint32_t usableChannels(SpeakerArrangement arrangement, const AudioBusBuffers& b
     if (!bus.channelBuffers32 || bus.numChannels <= 0)
         return 0;
     return std::min(getChannelCount(arrangement), static_cast<uint32_t>(bus.numChannels));
+}
+
+// The value of the queue's last point that is a finite number: a point of NaN or infinity is
+// ignored as if the host had not sent it. False when the last point cannot be read or no point
+// is finite.
+bool lastFiniteValue(IParamValueQueue& queue, ParamValue& value)
+{
+    int32 offset = 0;
+    for (int32 index = queue.getPointCount() - 1; index >= 0; --index) {
+        if (queue.getPoint(index, offset, value) != kResultTrue)
+            return false;
+        if (std::isfinite(value))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -106,6 +122,7 @@ tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
     if (!synthesizer) {
         info.inputs = data.inputs[0].channelBuffers32;
         info.numInputChannels = usableChannels(inputArrangement, data.inputs[0]);
+        info.inputSilenceFlags = data.inputs[0].silenceFlags;
     }
     info.outputs = data.outputs[0].channelBuffers32;
     info.numOutputChannels = usableChannels(outputArrangement, data.outputs[0]);
@@ -116,7 +133,8 @@ tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
     info.numFrames = static_cast<uint32_t>(data.numSamples);
 
     if (!synthesizer && isBypassed()) {
-        passThrough(data, info.numInputChannels, info.numOutputChannels);
+        info.outputSilenceFlags = passThrough(data, info.numInputChannels, info.numOutputChannels);
+        reportSilence(data, info);
         updateMeters(data, true);
         return kResultOk;
     }
@@ -137,16 +155,19 @@ tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
     updateHostInfo(data, &hostInfo);
     info.hostInfo = &hostInfo;
 
+    info.outputSilenceFlags = 0;
     core->processAudioBuffers(info);
+    reportSilence(data, info);
     updateMeters(data, false);
     return kResultOk;
 }
 
-void VST3Plugin::passThrough(ProcessData& data, uint32_t inputChannels, uint32_t outputChannels)
+uint64 VST3Plugin::passThrough(ProcessData& data, uint32_t inputChannels, uint32_t outputChannels)
 {
-    const size_t bytes = static_cast<size_t>(data.numSamples) * sizeof(float);
+    const uint32_t frames = static_cast<uint32_t>(data.numSamples);
     float** inputs = data.inputs[0].channelBuffers32;
     float** outputs = data.outputs[0].channelBuffers32;
+    uint64 silent = 0;
     for (uint32_t c = 0; c < outputChannels; ++c) {
         if (!outputs[c])
             continue;
@@ -154,11 +175,29 @@ void VST3Plugin::passThrough(ProcessData& data, uint32_t inputChannels, uint32_t
         // input) are silent rather than whatever the host left in its buffers.
         if (c < inputChannels && inputs[c]) {
             if (inputs[c] != outputs[c])
-                std::memmove(outputs[c], inputs[c], bytes);
+                std::memmove(outputs[c], inputs[c], frames * sizeof(float));
+            if (SilenceFlags::isSilent(outputs[c], frames))
+                silent |= SilenceFlags::bit(c);
         } else {
-            std::memset(outputs[c], 0, bytes);
+            std::memset(outputs[c], 0, frames * sizeof(float));
+            silent |= SilenceFlags::bit(c);
         }
     }
+    return silent;
+}
+
+void VST3Plugin::reportSilence(ProcessData& data, const ProcessBufferInfo& info)
+{
+    // The channels the block engine wrote come flagged; the host's buffers beyond them (a block
+    // with more channels than the negotiated arrangement) hold what the host left there.
+    AudioBusBuffers& bus = data.outputs[0];
+    uint64 flags = info.outputSilenceFlags;
+    const uint32_t channels = std::min<uint32_t>(static_cast<uint32_t>(bus.numChannels), SilenceFlags::kFlaggedChannels);
+    for (uint32_t c = info.numOutputChannels; c < channels; ++c)
+        if (bus.channelBuffers32 && bus.channelBuffers32[c] &&
+            SilenceFlags::isSilent(bus.channelBuffers32[c], info.numFrames))
+            flags |= SilenceFlags::bit(c);
+    bus.silenceFlags = flags;
 }
 
 bool VST3Plugin::doControlUpdate(ProcessData& data)
@@ -179,10 +218,8 @@ bool VST3Plugin::doControlUpdate(ProcessData& data)
         IParamValueQueue* queue = changes->getParameterData(i);
         if (!queue)
             continue;
-        const int32 points = queue->getPointCount();
-        int32 offset = 0;
         ParamValue value = 0.0;
-        if (points <= 0 || queue->getPoint(points - 1, offset, value) != kResultTrue)
+        if (!lastFiniteValue(*queue, value))
             continue;
         const ParamID id = queue->getParameterId();
 

@@ -294,3 +294,25 @@ TEST(PluginCore, AnswersTheGUIAndMIDIHooks)
     PluginInfo info;
     EXPECT_TRUE(core.initialize(info));
 }
+
+TEST(PluginCore, APositionThatIsNoNumberLeavesTheGainsAsTheyWere)
+{
+    EncoderHarness h(formatAmbisonics3, 64);
+    h.reset();
+    h.core.setPIParamValue(ControlID::kX, 2.0);
+    h.fillInput(1.0f);
+    h.run();
+    double before[16];
+    std::copy_n(h.core.getEncoderCoefficients(), 16, before);
+    for (double bad : {std::nan(""), -std::nan("")}) {
+        h.core.setPIParamValue(ControlID::kY, bad);
+        const auto& out = h.run();
+        for (int ch = 0; ch < 16; ++ch) {
+            EXPECT_EQ(h.core.getEncoderCoefficients()[ch], before[ch]) << "channel " << ch;
+            EXPECT_TRUE(std::isfinite(out[ch][63])) << "channel " << ch;
+        }
+    }
+    h.core.setPIParamValue(ControlID::kY, 0.0);  // and it moves again once the position is sound
+    h.run();
+    EXPECT_EQ(h.core.getEncoderCoefficients()[3], 0.5);
+}

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 using namespace VelmoraRender;
 
@@ -97,5 +98,82 @@ TEST_F(RenderFixture, PlotIsAPngOfTheFixedSizeShowingTheSourceAndItsPath)
     EXPECT_GT(onPath, 750);
     EXPECT_GT(brightness(image, x, PlotGeometry::yOfAzimuth(75.0)), 500);
     EXPECT_LT(brightness(image, x, PlotGeometry::yOfAzimuth(-90.0)), 100);
+    // The legend's swatch under the time axis: the map's dark with the path's white dashes on it.
+    const double swatchMiddle = PlotGeometry::kLegendTop + PlotGeometry::kLegendSwatchHeight / 2.0;
+    EXPECT_LT(brightness(image, PlotGeometry::kMapLeft + 1, PlotGeometry::kLegendTop + 1), 30);
+    int dash = 0;
+    for (int dx = 0; dx < PlotGeometry::kLegendSwatchWidth; ++dx)
+        dash = std::max(dash, brightness(image, PlotGeometry::kMapLeft + dx, swatchMiddle));
+    EXPECT_GT(dash, 750);
     cairo_surface_destroy(image);
+}
+
+// A loud moment beside a quiet one 40 dB below it: each column is scaled to its own loudest
+// direction, so the quiet one shows its direction as brightly; a silent stretch stays dark.
+TEST_F(RenderFixture, PlotScalesEachTimeColumnToItsOwnLoudestDirection)
+{
+    const int third = 16000;
+    std::vector<float> input = noise(3 * third, 13);
+    for (int i = third; i < 3 * third; ++i)
+        input[i] = i < 2 * third ? input[i] * 0.01f : 0.0f;
+    writeAudio("in.wav", {input});
+    // Left (+90) for the loud third, right (-90) from then on.
+    writeText("path.csv", "0,0,4\n0.3333,0,4\n0.3334,0,-4\n");
+    const CommandResult result =
+        run({path("in.wav"), "-o", path("out.wav"), "--path", path("path.csv"), "--plot", path("map.png"), "-q"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path("map.png").c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    const double total = 1.0;
+    const struct {
+        const char* name;
+        double seconds;
+        double bright, dark;  // azimuths; the bright one 15 degrees off the path, clear of its dashes
+    } cases[] = {
+        {"loud, left", 0.17, 75.0, -90.0},
+        {"40 dB quieter, right", 0.5, -75.0, 90.0},
+    };
+    for (const auto& c : cases) {
+        const double x = PlotGeometry::xOfTime(c.seconds, total);
+        EXPECT_GT(brightness(image, x, PlotGeometry::yOfAzimuth(c.bright)), 500) << c.name;
+        EXPECT_LT(brightness(image, x, PlotGeometry::yOfAzimuth(c.dark)), 100) << c.name;
+    }
+    for (double azimuth : {-75.0, 0.0, 75.0, 179.0})
+        EXPECT_LT(brightness(image, PlotGeometry::xOfTime(0.83, total), PlotGeometry::yOfAzimuth(azimuth)), 100)
+            << "silence at " << azimuth;
+    cairo_surface_destroy(image);
+}
+
+TEST(PlotLegend, NamesThePathOrInASceneEverySourceInItsColour)
+{
+    const PositionPath path = PositionPath::fixed({0.0, 4.0});
+    const struct {
+        const char* name;
+        std::vector<PlotPath> paths;
+        std::vector<std::string> texts;
+        std::vector<bool> drawn;
+    } cases[] = {
+        {"one source with a path", {{path, "requested path"}}, {"requested path"}, {true}},
+        {"one source that keeps the plug-in's position", {{PositionPath{}, "requested path"}}, {}, {}},
+        {"a scene",
+         {{path, "source 1: voice.wav"}, {PositionPath{}, "source 2: pad.wav"}, {path, "source 3: drums.flac"}},
+         {"source 1: voice.wav", "source 2: pad.wav (no path given)", "source 3: drums.flac"},
+         {true, false, true}},
+    };
+    for (const auto& c : cases) {
+        PlotContent content;
+        content.paths = c.paths;
+        const std::vector<LegendEntry> legend = plotLegend(content);
+        ASSERT_EQ(legend.size(), c.texts.size()) << c.name;
+        for (std::size_t i = 0; i < legend.size(); ++i) {
+            EXPECT_EQ(legend[i].text, c.texts[i]) << c.name;
+            EXPECT_EQ(legend[i].drawn, c.drawn[i]) << c.name;
+            const PlotColour expected = pathColour(i);
+            EXPECT_EQ(std::make_tuple(legend[i].colour.r, legend[i].colour.g, legend[i].colour.b),
+                      std::make_tuple(expected.r, expected.g, expected.b))
+                << c.name;
+        }
+    }
+    const PlotColour first = pathColour(0), second = pathColour(1);
+    EXPECT_NE(std::make_tuple(first.r, first.g, first.b), std::make_tuple(second.r, second.g, second.b));
 }

@@ -18,6 +18,7 @@ public:
 
     bool setState(const std::vector<std::uint8_t>& blob) override;
     std::vector<std::uint8_t> state() override;
+    bool bypassed() override { return bypass_; }
     void setPosition(double x, double y) override;
     void process(const float* input, float* const* outputs, int frames) override;
 

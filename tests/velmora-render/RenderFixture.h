@@ -38,6 +38,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    const std::string& folder() const { return folder_; }
     std::string path(const std::string& name) const { return folder_ + "/" + name; }
 
     // Writes planar channels; returns the path.

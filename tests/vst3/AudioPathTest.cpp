@@ -1,12 +1,7 @@
 // The audio path through the loaded bundle, called as a host calls it: bus negotiation and the
 // formats the core then works with, encoded output and its glide under automation, bypass, and
 // blocks that carry no audio or more or fewer channels than negotiated.
-#include "BundleFixture.h"
-#include "HostText.h"
-#include "ProcessBlock.h"
-
-#include "public.sdk/source/common/memorystream.h"
-#include "pluginterfaces/vst/vstspeaker.h"
+#include "AudioPathFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +14,11 @@
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
+using namespace AudioPathTesting;
 
 namespace {
 
-constexpr double kSampleRate = 48000.0;
-constexpr int32 kBlock = 512;
 constexpr double kPole = 0.99800002574920654;
-constexpr ParamID kX = 2, kY = 3, kBypass = 0x20000;
 
 // Third-order gains of a source on the circle at azimuth theta (ACN, SN3D).
 std::vector<double> circleGains(double theta)
@@ -35,68 +28,6 @@ std::vector<double> circleGains(double theta)
             0.7905694150420949 * y * (3 * x * x - y * y), 0, -0.6123724356957945 * y, 0, -0.6123724356957945 * x, 0,
             0.7905694150420949 * x * (x * x - 3 * y * y)};
 }
-
-class AudioPath : public HostedInstance {
-protected:
-    void start(int32 inputs = 1, int32 outputs = 16)
-    {
-        block = std::make_unique<VST3Host::ProcessBlock>(inputs, outputs, kBlock, kSampleRate);
-        ASSERT_TRUE(plugin->setupProcessing(kSampleRate, kBlock));
-        ASSERT_TRUE(plugin->setActive(true));
-        ASSERT_TRUE(plugin->setProcessing(true));
-    }
-
-    void fillInput(float value)
-    {
-        for (int32 c = 0; c < block->audio.inputChannels(); ++c)
-            std::fill(block->audio.input(c), block->audio.input(c) + kBlock, value);
-    }
-
-    void fillOutputs(float value)
-    {
-        for (int32 c = 0; c < block->audio.outputChannels(); ++c)
-            std::fill(block->audio.output(c), block->audio.output(c) + kBlock, value);
-    }
-
-    tresult run(int32 frames = kBlock)
-    {
-        const tresult result = block->run(*plugin->processor(), frames);
-        block->clear();
-        return result;
-    }
-
-    std::string busName(BusDirection direction)
-    {
-        BusInfo info{};
-        plugin->component()->getBusInfo(kAudio, direction, 0, info);
-        return VST3Host::toUtf8(info.name);
-    }
-
-    SpeakerArrangement arrangement(BusDirection direction)
-    {
-        SpeakerArrangement a = 0;
-        plugin->processor()->getBusArrangement(direction, 0, a);
-        return a;
-    }
-
-    tresult propose(std::vector<SpeakerArrangement> in, std::vector<SpeakerArrangement> out)
-    {
-        return plugin->processor()->setBusArrangements(in.data(), static_cast<int32>(in.size()), out.data(),
-                                                       static_cast<int32>(out.size()));
-    }
-
-    // X as the component's saved state has it (the first value after the zero word).
-    double savedX()
-    {
-        MemoryStream stream;
-        EXPECT_EQ(plugin->component()->getState(&stream), kResultOk);
-        double x = 0.0;
-        std::memcpy(&x, stream.getData() + 8, sizeof x);
-        return x;
-    }
-
-    std::unique_ptr<VST3Host::ProcessBlock> block;
-};
 
 }  // namespace
 

@@ -1,40 +1,97 @@
 #include "AmbisonicFileWriter.h"
 
+#include "PendingFile.h"
 #include "RenderError.h"
+#include "WavHeader.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <optional>
+#include <unistd.h>
+#include <vector>
 
 namespace VelmoraRender {
 
 namespace {
 
+// A file in memory for libsndfile's virtual I/O.
+struct MemoryFile {
+    std::vector<std::uint8_t> bytes;
+    sf_count_t position = 0;
+
+    static MemoryFile& of(void* user) { return *static_cast<MemoryFile*>(user); }
+    static sf_count_t length(void* user) { return static_cast<sf_count_t>(of(user).bytes.size()); }
+    static sf_count_t seek(sf_count_t offset, int whence, void* user)
+    {
+        MemoryFile& f = of(user);
+        const sf_count_t base = whence == SEEK_CUR ? f.position : whence == SEEK_END ? length(user) : 0;
+        f.position = std::max<sf_count_t>(base + offset, 0);
+        return f.position;
+    }
+    static sf_count_t read(void* to, sf_count_t count, void* user)
+    {
+        MemoryFile& f = of(user);
+        const sf_count_t n = std::clamp<sf_count_t>(length(user) - f.position, 0, count);
+        std::memcpy(to, f.bytes.data() + f.position, static_cast<std::size_t>(n));
+        f.position += n;
+        return n;
+    }
+    static sf_count_t write(const void* from, sf_count_t count, void* user)
+    {
+        MemoryFile& f = of(user);
+        if (f.position + count > length(user))
+            f.bytes.resize(static_cast<std::size_t>(f.position + count));
+        std::memcpy(f.bytes.data() + f.position, from, static_cast<std::size_t>(count));
+        f.position += count;
+        return count;
+    }
+    static sf_count_t tell(void* user) { return of(user).position; }
+};
+
+void setOptions(SNDFILE* file, int subtype, bool bFormat)
+{
+    if (bFormat)
+        sf_command(file, SFC_WAVEX_SET_AMBISONIC, nullptr, SF_AMBISONIC_B_FORMAT);
+    // The renderer measures its own peaks; the optional PEAK chunk would cost a pass per write.
+    sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+    if (subtype != SF_FORMAT_FLOAT && subtype != SF_FORMAT_DOUBLE)
+        sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+}
+
+// The header libsndfile writes for a file of no frames: everything but the lengths as it would
+// be at any length.
+std::vector<std::uint8_t> emptyFileHeader(SF_INFO info, bool bFormat)
+{
+    SF_VIRTUAL_IO io{MemoryFile::length, MemoryFile::seek, MemoryFile::read, MemoryFile::write, MemoryFile::tell};
+    MemoryFile memory;
+    SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &memory);
+    if (file == nullptr)
+        return {};
+    setOptions(file, info.format & SF_FORMAT_SUBMASK, bFormat);
+    sf_close(file);
+    return memory.bytes;
+}
+
 // libsndfile gives a 4-channel extensible WAV the quad mask (front and back pairs), which would
 // tell a player to treat a first-order file as loudspeaker feeds, and offers no call for "no
-// mapping". The fmt chunk it writes has a fixed layout, so the mask is cleared in place after
-// checking that the header is the one expected; any other header is left alone.
-void clearChannelMask(const std::string& path)
+// mapping", so the mask is cleared in the header it wrote. False when that write fails; a file
+// that reads back no extensible header (a device that discards) has no mask to clear.
+bool clearChannelMask(int fd)
 {
-    std::FILE* file = std::fopen(path.c_str(), "r+b");
-    if (file == nullptr)
-        return;
-    unsigned char header[44];
-    const bool extensible = std::fread(header, 1, sizeof header, file) == sizeof header &&
-                            std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVEfmt ", 8) == 0 &&
-                            header[20] == 0xFE && header[21] == 0xFF;
-    if (extensible) {
-        static const unsigned char kNoMask[4] = {0, 0, 0, 0};
-        std::fseek(file, 40, SEEK_SET);
-        std::fwrite(kNoMask, 1, sizeof kNoMask, file);
-    }
-    std::fclose(file);
+    std::vector<std::uint8_t> header(64);
+    const ssize_t got = pread(fd, header.data(), header.size(), 0);
+    header.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (!clearWavChannelMask(header))
+        return true;
+    return pwrite(fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size());
 }
 
 }  // namespace
 
-AmbisonicFileWriter::AmbisonicFileWriter(const std::string& path, const std::string& shownName,
-                                         const OutputLayout& layout, int sampleRate, int subtype)
-    : path_(path), shownName_(shownName)
+AmbisonicFileWriter::AmbisonicFileWriter(PendingFile& output, const OutputLayout& layout, int sampleRate,
+                                         int subtype, std::int64_t frames)
+    : output_(output), channels_(layout.channels)
 {
     SF_INFO info{};
     info.samplerate = sampleRate;
@@ -42,15 +99,37 @@ AmbisonicFileWriter::AmbisonicFileWriter(const std::string& path, const std::str
     info.format = SF_FORMAT_WAVEX | subtype;
     if (!sf_format_check(&info))
         fail("libsndfile cannot write this sample format");
-    file_ = sf_open(path.c_str(), SFM_WRITE, &info);
+    const bool bFormat = layout.normalisation == Normalisation::fuma;
+    if (!output.seekable()) {
+        startStream(info, bFormat, frames);
+        return;
+    }
+    file_ = sf_open_fd(output.descriptor(), SFM_WRITE, &info, SF_FALSE);
     if (file_ == nullptr)
         fail(sf_strerror(nullptr));
-    if (layout.normalisation == Normalisation::fuma)
-        sf_command(file_, SFC_WAVEX_SET_AMBISONIC, nullptr, SF_AMBISONIC_B_FORMAT);
-    // The renderer measures its own peaks; the optional PEAK chunk would cost a pass per write.
-    sf_command(file_, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
-    if (subtype != SF_FORMAT_FLOAT && subtype != SF_FORMAT_DOUBLE)
-        sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    setOptions(file_, subtype, bFormat);
+}
+
+// The header with the announced length, then the samples as libsndfile writes them headerless.
+void AmbisonicFileWriter::startStream(const SF_INFO& info, bool bFormat, std::int64_t frames)
+{
+    std::vector<std::uint8_t> header = emptyFileHeader(info, bFormat);
+    const std::optional<WavDataLength> length = setWavLength(header, frames);
+    if (!length)
+        fail("libsndfile wrote no WAV header");
+    clearWavChannelMask(header);
+    if (!output_.write(header.data(), header.size()))
+        fail(std::strerror(errno));
+    SF_INFO raw = info;
+    raw.format = SF_FORMAT_RAW | SF_ENDIAN_LITTLE | (info.format & SF_FORMAT_SUBMASK);
+    file_ = sf_open_fd(output_.descriptor(), SFM_WRITE, &raw, SF_FALSE);
+    if (file_ == nullptr)
+        fail(sf_strerror(nullptr));
+    setOptions(file_, info.format & SF_FORMAT_SUBMASK, false);
+    stream_ = true;
+    streamFramesLeft_ = frames;
+    streamLengthStated_ = length->stated;
+    streamPadByte_ = (length->bytes & 1u) != 0;
 }
 
 AmbisonicFileWriter::~AmbisonicFileWriter()
@@ -61,22 +140,42 @@ AmbisonicFileWriter::~AmbisonicFileWriter()
 
 void AmbisonicFileWriter::write(const float* interleaved, int frames)
 {
+    if (stream_) {
+        // The readers never deliver more than their files announce, so neither does the mix.
+        if (frames > streamFramesLeft_)
+            fail("more frames than its header announced");
+        streamFramesLeft_ -= frames;
+    }
     if (sf_writef_float(file_, interleaved, frames) != frames)
         fail(sf_strerror(file_));
 }
 
 void AmbisonicFileWriter::finish()
 {
+    if (stream_ && streamLengthStated_ && streamFramesLeft_ > 0) {
+        const std::vector<float> silence(static_cast<std::size_t>(std::min<std::int64_t>(streamFramesLeft_, 4096)) *
+                                         static_cast<std::size_t>(channels_));
+        while (streamFramesLeft_ > 0) {
+            const auto n = static_cast<int>(std::min<std::int64_t>(streamFramesLeft_, 4096));
+            write(silence.data(), n);
+        }
+    }
     SNDFILE* file = file_;
     file_ = nullptr;
     if (sf_close(file) != 0)
         fail("the file could not be completed");
-    clearChannelMask(path_);
+    if (stream_) {
+        const std::uint8_t pad = 0;
+        if (streamLengthStated_ && streamPadByte_ && !output_.write(&pad, 1))
+            fail(std::strerror(errno));
+    } else if (!clearChannelMask(output_.descriptor())) {
+        fail(std::strerror(errno));
+    }
 }
 
 void AmbisonicFileWriter::fail(const std::string& reason) const
 {
-    throw RenderError(ExitCode::outputUnwritable, "cannot write " + shownName_ + ": " + reason);
+    throw RenderError(ExitCode::outputUnwritable, "cannot write " + output_.target() + ": " + reason);
 }
 
 }  // namespace VelmoraRender

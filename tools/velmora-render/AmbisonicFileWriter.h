@@ -1,23 +1,30 @@
-// AmbisonicFileWriter: writes interleaved Ambisonic frames into a WAV (extensible) file through
-// libsndfile, in the subtype asked for. The file declares no loudspeaker positions (channel mask
-// 0), and FuMa files carry the B-format marker that players of that convention look for;
-// integer subtypes clip instead of wrapping. The renderer hands it large chunks so each call is
-// one big write. Renderer thread only.
+// AmbisonicFileWriter: writes interleaved Ambisonic frames as a WAV (extensible) file through
+// libsndfile, in the subtype asked for, into a PendingFile. The file declares no loudspeaker
+// positions (channel mask 0), and FuMa files carry the B-format marker that players of that
+// convention look for; integer subtypes clip instead of wrapping. An output that cannot seek (a
+// FIFO) gets its header first, with the length announced when the writer is made (an input read
+// from a pipe may end before its header said: the stream is then padded with silence to the
+// length it announced), then the samples. The renderer hands it large chunks so each call is one
+// big write. Renderer thread only.
 #pragma once
 
 #include "OutputLayout.h"
 
 #include <sndfile.h>
 
+#include <cstdint>
 #include <string>
 
 namespace VelmoraRender {
 
+class PendingFile;
+
 class AmbisonicFileWriter {
 public:
-    // Opens `path` for writing; throws RenderError (outputUnwritable) naming `shownName`.
-    AmbisonicFileWriter(const std::string& path, const std::string& shownName, const OutputLayout& layout,
-                        int sampleRate, int subtype);
+    // Starts the file in `output` (which must outlive the writer) for `frames` frames; throws
+    // RenderError (outputUnwritable) naming the output.
+    AmbisonicFileWriter(PendingFile& output, const OutputLayout& layout, int sampleRate, int subtype,
+                        std::int64_t frames);
     ~AmbisonicFileWriter();
     AmbisonicFileWriter(const AmbisonicFileWriter&) = delete;
     AmbisonicFileWriter& operator=(const AmbisonicFileWriter&) = delete;
@@ -29,11 +36,16 @@ public:
     void finish();
 
 private:
-    void fail(const std::string& reason) const;
+    [[noreturn]] void fail(const std::string& reason) const;
+    void startStream(const SF_INFO& info, bool bFormat, std::int64_t frames);
 
-    std::string path_;
-    std::string shownName_;
+    PendingFile& output_;
+    int channels_;
     SNDFILE* file_ = nullptr;
+    bool stream_ = false;
+    std::int64_t streamFramesLeft_ = 0;
+    bool streamLengthStated_ = false;  // false: the header says "unknown length" (beyond 4 GiB)
+    bool streamPadByte_ = false;  // an odd number of sample bytes: RIFF pads the chunk
 };
 
 }  // namespace VelmoraRender

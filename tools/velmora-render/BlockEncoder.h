@@ -5,7 +5,8 @@
 // into input channel 0 and silence into the other input channels, and turns positions into
 // parameter changes of X and Y. Tests use a reference encoder instead.
 // The renderer owns one encoder per source and calls it from its only thread, in this order:
-// create, setState (optional), then per block setPosition (optional) and process, then state.
+// create, setState (optional), bypassed, then per block setPosition (optional) and process,
+// then state.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,10 @@ public:
 
     // The encoder's state now, as the plug-in would save it in a project.
     virtual std::vector<std::uint8_t> state() = 0;
+
+    // True when the plug-in's Bypass is on (a restored state can switch it on): it then passes
+    // the source to W and leaves every other channel silent.
+    virtual bool bypassed() = 0;
 
     // The source position for the next process call, in metres (+X front, +Y left), as one
     // automation point at the start of that block. The renderer keeps it within 4 m of the

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -16,6 +17,23 @@ const std::map<std::string, int> kSubtypes = {
     {"float", SF_FORMAT_FLOAT}, {"double", SF_FORMAT_DOUBLE}, {"pcm16", SF_FORMAT_PCM_16},
     {"pcm24", SF_FORMAT_PCM_24}, {"pcm32", SF_FORMAT_PCM_32},
 };
+
+// --channel: a whole number from 1, said so in words (a bare range check would print the
+// largest double as its upper end).
+const CLI::Validator kChannelNumber(
+    [](std::string& text) -> std::string {
+        int value = 0;
+        const char* end = text.data() + text.size();
+        const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        if (ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range))
+            return "\"" + text + "\" is not a channel number (channels count from 1)";
+        if (text[0] == '-' || (ec == std::errc() && value < 1))
+            return "channels count from 1";
+        if (ec != std::errc())
+            return text + " is beyond the channels of any file";
+        return {};
+    },
+    "N");
 
 void requireFinite(const CLI::Option* option, double value)
 {
@@ -47,7 +65,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     app.add_option("--order", o.order, "Ambisonic order: 4, 9 or 16 channels")
         ->check(CLI::IsMember({1, 2, 3}))->capture_default_str();
     auto* channel = app.add_option("--channel", source.pick.channel, "Use channel N of the input (1 = first)")
-        ->type_name("N")->check(CLI::PositiveNumber);
+        ->type_name("N")->check(kChannelNumber);
     auto* mixFlag = app.add_flag("--mix", mix, "Use the mean of all input channels");
     auto* gain = app.add_option("--gain", source.gainDb, "Source gain in dB")->type_name("DB");
     auto* x = app.add_option("--x", position.x, "Static position: metres to the front (negative: behind)")

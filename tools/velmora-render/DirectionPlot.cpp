@@ -1,5 +1,6 @@
 #include "DirectionPlot.h"
 
+#include "PendingFile.h"
 #include "RenderError.h"
 
 #include <cairo.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 namespace VelmoraRender {
@@ -17,9 +19,11 @@ namespace {
 using G = PlotGeometry;
 constexpr double kPi = 3.14159265358979323846;
 
-struct Rgb {
-    double r, g, b;
-};
+using Rgb = PlotColour;
+
+// Light colours that stand out on the dark and the bright parts of the map alike.
+constexpr Rgb kPathColours[] = {{1.0, 1.0, 1.0}, {0.3, 0.9, 1.0}, {0.5, 1.0, 0.4},
+                                {1.0, 0.5, 0.9}, {0.55, 0.65, 1.0}, {0.7, 1.0, 0.85}};
 
 // A dark-to-bright ramp (black, violet, red, orange, pale yellow) that stays readable in grey.
 Rgb heatColour(double t)
@@ -69,20 +73,25 @@ struct ContextDeleter {
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using Context = std::unique_ptr<cairo_t, ContextDeleter>;
 
-// The map as an image of one pixel per column and azimuth, in dB below its loudest cell.
+// The map as an image of one pixel per column and azimuth, each column in dB below its own
+// loudest cell; a column far below the loudest of the whole render stays dark.
 Surface mapImage(const DirectionMap& map)
 {
     const int columns = map.columns();
     Surface image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, columns, kMapAzimuths));
     const std::vector<double> energy = map.energies();
     const double loudest = *std::max_element(energy.begin(), energy.end());
+    const double audible = loudest * std::pow(10.0, G::kMapSilenceDb / 10.0);
     cairo_surface_flush(image.get());
     unsigned char* pixels = cairo_image_surface_get_data(image.get());
     const int stride = cairo_image_surface_get_stride(image.get());
     for (int column = 0; column < columns; ++column) {
+        const auto first = energy.begin() + static_cast<std::ptrdiff_t>(column) * kMapAzimuths;
+        const double peak = *std::max_element(first, first + kMapAzimuths);
+        const bool silent = !(peak > 0.0) || peak < audible;
         for (int row = 0; row < kMapAzimuths; ++row) {
-            const double e = energy[static_cast<std::size_t>(column) * kMapAzimuths + row];
-            const double db = (loudest > 0.0 && e > 0.0) ? 10.0 * std::log10(e / loudest) : -1e9;
+            const double e = first[row];
+            const double db = (!silent && e > 0.0) ? 10.0 * std::log10(e / peak) : -1e9;
             const Rgb c = heatColour(1.0 + db / G::kMapRangeDb);
             // Highest azimuth in the top pixel row.
             auto* pixel = reinterpret_cast<std::uint32_t*>(pixels + (kMapAzimuths - 1 - row) * stride) + column;
@@ -147,28 +156,38 @@ void drawMap(cairo_t* cr, const PlotContent& content)
     }
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
     for (int db = 0; db >= -static_cast<int>(G::kMapRangeDb); db -= 10)
-        text(cr, legendX + 22, G::kMapTop + (-db / G::kMapRangeDb) * G::kMapHeight + 4, std::to_string(db) + " dB", 0.0, 11.0);
+        text(cr, legendX + 22, G::kMapTop + (-db / G::kMapRangeDb) * G::kMapHeight + 4, std::to_string(db), 0.0, 11.0);
+    cairo_save(cr);
+    cairo_translate(cr, legendX + 62, G::kMapTop + G::kMapHeight / 2.0);
+    cairo_rotate(cr, -kPi / 2.0);
+    text(cr, 0, 0, "dB below the loudest direction at that time", 0.5, 12.0);
+    cairo_restore(cr);
     cairo_rectangle(cr, G::kMapLeft + 0.5, G::kMapTop + 0.5, G::kMapWidth - 1, G::kMapHeight - 1);
     cairo_stroke(cr);
+}
+
+// How a path is drawn, on the map and in the legend: dashed in its colour.
+void setPathStroke(cairo_t* cr, const Rgb& colour)
+{
+    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
+    cairo_set_line_width(cr, 2.0);
+    const double dashes[] = {8.0, 4.0};
+    cairo_set_dash(cr, dashes, 2, 0.0);
 }
 
 // Each path as a line over the map, broken where it wraps from +180 to -180 degrees.
 void drawPaths(cairo_t* cr, const PlotContent& content)
 {
-    static const Rgb kLine[] = {{1.0, 1.0, 1.0}, {0.3, 0.9, 1.0}, {0.5, 1.0, 0.4}, {1.0, 0.5, 0.9}};
     const int samples = 2 * G::kMapWidth;
-    int index = 0;
-    for (const PositionPath& path : content.paths) {
+    for (std::size_t index = 0; index < content.paths.size(); ++index) {
+        const PositionPath& path = content.paths[index].path;
         if (!path.isSet())
             continue;
-        const Rgb& colour = kLine[index++ % 4];
+        const Rgb colour = pathColour(index);
         cairo_save(cr);
         cairo_rectangle(cr, G::kMapLeft, G::kMapTop, G::kMapWidth, G::kMapHeight);
         cairo_clip(cr);
-        cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
-        cairo_set_line_width(cr, 2.0);
-        const double dashes[] = {8.0, 4.0};
-        cairo_set_dash(cr, dashes, 2, 0.0);
+        setPathStroke(cr, colour);
         bool drawing = false;
         double previous = 0.0;
         for (int i = 0; i <= samples; ++i) {
@@ -189,6 +208,53 @@ void drawPaths(cairo_t* cr, const PlotContent& content)
         }
         cairo_stroke(cr);
         cairo_restore(cr);
+    }
+}
+
+// The legend under the time axis: a swatch of the map's dark with the path's dashes on it (none
+// for a source without a path), then the text, in rows; what does not fit is counted at the end.
+void drawLegend(cairo_t* cr, const PlotContent& content)
+{
+    const std::vector<LegendEntry> entries = plotLegend(content);
+    cairo_set_font_size(cr, 12.0);
+    double x = G::kMapLeft;
+    int row = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const LegendEntry& entry = entries[i];
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, entry.text.c_str(), &extents);
+        const double width = G::kLegendSwatchWidth + 6 + extents.x_advance;
+        if (x > G::kMapLeft && x + width > G::kMapLeft + G::kMapWidth) {
+            x = G::kMapLeft;
+            ++row;
+        }
+        const double top = G::kLegendTop + row * G::kLegendRowHeight;
+        const bool lastRow = row == G::kLegendRows - 1;
+        if (lastRow && i + 1 < entries.size()) {
+            // Keep room on the last row for the count of the entries that do not fit.
+            const std::string more = "and " + std::to_string(entries.size() - i) + " more";
+            cairo_text_extents_t moreExtents;
+            cairo_text_extents(cr, more.c_str(), &moreExtents);
+            if (x + width + 20 + moreExtents.x_advance > G::kMapLeft + G::kMapWidth) {
+                cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+                text(cr, x, top + G::kLegendSwatchHeight - 1, more, 0.0, 12.0);
+                return;
+            }
+        }
+        if (entry.drawn) {
+            cairo_set_source_rgb(cr, 0.0, 0.0, 0.02);
+            cairo_rectangle(cr, x, top, G::kLegendSwatchWidth, G::kLegendSwatchHeight);
+            cairo_fill(cr);
+            cairo_save(cr);
+            setPathStroke(cr, entry.colour);
+            cairo_move_to(cr, x + 2, top + G::kLegendSwatchHeight / 2.0);
+            cairo_line_to(cr, x + G::kLegendSwatchWidth - 2, top + G::kLegendSwatchHeight / 2.0);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+        }
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+        text(cr, x + G::kLegendSwatchWidth + 6, top + G::kLegendSwatchHeight - 1, entry.text, 0.0, 12.0);
+        x += width + 20;
     }
 }
 
@@ -229,9 +295,30 @@ void drawBars(cairo_t* cr, const PlotContent& content)
     text(cr, G::kMapLeft + G::kMapWidth / 2.0, bottom + 36, "channel", 0.5);
 }
 
+cairo_status_t writeToFile(void* file, const unsigned char* data, unsigned int length)
+{
+    return static_cast<PendingFile*>(file)->write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
 }  // namespace
 
-void writeDirectionPlot(const std::string& path, const std::string& shownName, const PlotContent& content)
+PlotColour pathColour(std::size_t index) { return kPathColours[index % std::size(kPathColours)]; }
+
+std::vector<LegendEntry> plotLegend(const PlotContent& content)
+{
+    std::vector<LegendEntry> entries;
+    const bool scene = content.paths.size() > 1;
+    for (std::size_t i = 0; i < content.paths.size(); ++i) {
+        const PlotPath& path = content.paths[i];
+        if (path.path.isSet())
+            entries.push_back({path.label, pathColour(i), true});
+        else if (scene)
+            entries.push_back({path.label + " (no path given)", pathColour(i), false});
+    }
+    return entries;
+}
+
+void writeDirectionPlot(PendingFile& file, const PlotContent& content)
 {
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, G::kWidth, G::kHeight));
     Context cr(cairo_create(surface.get()));
@@ -243,14 +330,15 @@ void writeDirectionPlot(const std::string& path, const std::string& shownName, c
 
     drawMap(cr.get(), content);
     drawPaths(cr.get(), content);
+    drawLegend(cr.get(), content);
     drawBars(cr.get(), content);
 
     cairo_status_t status = cairo_status(cr.get());
     if (status == CAIRO_STATUS_SUCCESS)
-        status = cairo_surface_write_to_png(surface.get(), path.c_str());
+        status = cairo_surface_write_to_png_stream(surface.get(), writeToFile, &file);
     if (status != CAIRO_STATUS_SUCCESS)
         throw RenderError(ExitCode::plotUnwritable,
-                          "cannot write plot " + shownName + ": " + cairo_status_to_string(status));
+                          "cannot write plot " + file.target() + ": " + cairo_status_to_string(status));
 }
 
 }  // namespace VelmoraRender

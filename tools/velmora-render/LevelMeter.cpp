@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace VelmoraRender {
 
@@ -42,10 +41,7 @@ void measure(const float* x, int frames, float& peak, double& sumOfSquares)
 
 }  // namespace
 
-double toDecibels(double level)
-{
-    return level > 0.0 ? 20.0 * std::log10(level) : -std::numeric_limits<double>::infinity();
-}
+double toDecibels(double level) { return 20.0 * std::log10(std::max(level, kLevelFloor)); }
 
 LevelMeter::LevelMeter(const OutputLayout& layout)
     : layout_(layout),
@@ -59,6 +55,17 @@ void LevelMeter::add(const float* const* acn, int frames)
     for (std::size_t c = 0; c < peaks_.size(); ++c)
         measure(acn[c], frames, peaks_[c], sumsOfSquares_[c]);
     frames_ += frames;
+}
+
+bool LevelMeter::finite() const
+{
+    for (int c = 0; c < layout_.channels; ++c) {
+        const int acn = layout_.sourceChannel[c];
+        // The product in float, as the file's samples are made.
+        if (!std::isfinite(sumsOfSquares_[acn]) || std::isinf(peaks_[acn] * layout_.gain[c]))
+            return false;
+    }
+    return true;
 }
 
 Level LevelMeter::channel(int index) const

@@ -9,6 +9,7 @@
 #include "OutputLayout.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace VelmoraRender {
@@ -18,7 +19,11 @@ struct Level {
     double rms = 0.0;
 };
 
-// 20 log10 of a level; -infinity for 0.
+// The quietest level a float sample can carry, 2^-149 (the smallest positive float, about
+// -897.1 dBFS): levels below it, silence included, are reported as this floor.
+constexpr double kLevelFloor = std::numeric_limits<float>::denorm_min();
+
+// 20 log10 of a level, never below that of kLevelFloor.
 double toDecibels(double level);
 
 class LevelMeter {
@@ -29,6 +34,9 @@ public:
     void add(const float* const* acn, int frames);
 
     std::int64_t frames() const { return frames_; }
+    // False once a sample of the mix, or of a written channel (the mix scaled by the
+    // convention's gain), was infinite or NaN.
+    bool finite() const;
     // Levels of the written file's channel `index` (in the layout's channel order).
     Level channel(int index) const;
     Level order(int n) const;

@@ -1,8 +1,34 @@
 #include "MonoSourceReader.h"
 
 #include "RenderError.h"
+#include "WavHeader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sys/stat.h>
 
 namespace VelmoraRender {
+
+namespace {
+
+// Whether any of the samples is NaN or infinite, in one pass the compiler can vectorise.
+bool allFinite(const float* samples, std::size_t count)
+{
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    bool finite = true;
+    for (std::size_t i = 0; i < count; ++i)
+        finite &= std::fabs(samples[i]) <= kLargest;
+    return finite;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+}  // namespace
 
 MonoSourceReader::MonoSourceReader(const std::string& path, const ChannelPick& pick, int maxFrames)
     : path_(path), pick_(pick)
@@ -22,6 +48,12 @@ MonoSourceReader::MonoSourceReader(const std::string& path, const ChannelPick& p
     }
     if (info_.channels > 1)
         interleaved_.resize(static_cast<std::size_t>(maxFrames) * static_cast<std::size_t>(info_.channels));
+    // libsndfile reads a WAV file as far as it goes; what its header promised only the header
+    // says. Only a file, not a pipe, can be read twice, and a pipe may well not know its length.
+    promisedFrames_ = info_.frames;
+    const int major = info_.format & SF_FORMAT_TYPEMASK;
+    if ((major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX) && isRegularFile(path))
+        promisedFrames_ = std::max<std::int64_t>(promisedWavFrames(path).value_or(0), info_.frames);
 }
 
 MonoSourceReader::~MonoSourceReader() { sf_close(file_); }
@@ -29,10 +61,17 @@ MonoSourceReader::~MonoSourceReader() { sf_close(file_); }
 int MonoSourceReader::read(float* out, int frames)
 {
     const int channels = info_.channels;
-    const sf_count_t got = sf_readf_float(file_, channels == 1 ? out : interleaved_.data(), frames);
+    float* samples = channels == 1 ? out : interleaved_.data();
+    const sf_count_t got = sf_readf_float(file_, samples, frames);
     if (got < frames && sf_error(file_) != SF_ERR_NO_ERROR)
         throw RenderError(ExitCode::inputUnreadable, "cannot read " + path_ + ": " + sf_strerror(file_));
     const int n = static_cast<int>(got);
+    const int c = pick_.kind == ChannelPick::Kind::channel ? pick_.channel - 1 : 0;
+    if (channels == 1 || pick_.kind == ChannelPick::Kind::mix)
+        replaceNonFinite(samples, n, channels, 0, channels);
+    else
+        replaceNonFinite(samples, n, channels, c, 1);
+    position_ += n;
     if (channels == 1)
         return n;
 
@@ -41,16 +80,33 @@ int MonoSourceReader::read(float* out, int frames)
         const float scale = 1.0f / static_cast<float>(channels);
         for (int i = 0; i < n; ++i, frame += channels) {
             float sum = 0.0f;
-            for (int c = 0; c < channels; ++c)
-                sum += frame[c];
+            for (int k = 0; k < channels; ++k)
+                sum += frame[k];
             out[i] = sum * scale;
         }
     } else {
-        const int c = pick_.kind == ChannelPick::Kind::channel ? pick_.channel - 1 : 0;
         for (int i = 0; i < n; ++i, frame += channels)
             out[i] = frame[c];
     }
     return n;
+}
+
+// Channels firstChannel .. firstChannel + channelCount - 1 of `frames` frames of `stride` samples.
+void MonoSourceReader::replaceNonFinite(float* samples, int frames, int stride, int firstChannel, int channelCount)
+{
+    if (allFinite(samples, static_cast<std::size_t>(frames) * static_cast<std::size_t>(stride)))
+        return;
+    for (int i = 0; i < frames; ++i)
+        for (int c = firstChannel; c < firstChannel + channelCount; ++c) {
+            float& sample = samples[static_cast<std::size_t>(i) * stride + c];
+            if (std::isfinite(sample))
+                continue;
+            if (nonFinite_.count++ == 0) {
+                nonFinite_.firstFrame = position_ + i;
+                nonFinite_.firstChannel = c + 1;
+            }
+            sample = 0.0f;
+        }
 }
 
 }  // namespace VelmoraRender

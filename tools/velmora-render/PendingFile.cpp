@@ -4,52 +4,203 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace VelmoraRender {
 
-PendingFile::PendingFile(std::string target, ExitCode failure) : target_(std::move(target)), failure_(failure)
+namespace {
+
+namespace fs = std::filesystem;
+
+// The kernel's own limit on a chain of symbolic links.
+constexpr int kMostLinks = 40;
+
+// The name a chain of symbolic links ends at (the name itself when it is no link); a relative
+// link counts from its own folder. Empty when the chain is too long.
+std::string followLinks(const std::string& name)
 {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(target_, ignored))
-        fail("it is a folder");
-    const std::filesystem::path path(target_);
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0)
+    fs::path path(name);
+    for (int hop = 0; hop <= kMostLinks; ++hop) {
+        struct stat status;
+        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path.string();
+        std::error_code error;
+        const fs::path to = fs::read_symlink(path, error);
+        if (error)
+            return path.string();
+        path = to.is_absolute() ? to : path.parent_path() / to;
+    }
+    return {};
+}
+
+// Why the user may not write the existing file, or nothing. Root passes every permission check,
+// so for root a file that grants writing to nobody is the write-protected one.
+std::string whyNotWritable(const std::string& path, const struct stat& status)
+{
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno == EACCES ? "it is write-protected" : std::strerror(errno);
+    if (geteuid() == 0 && (status.st_mode & 0222) == 0)
+        return "it is write-protected";
+    return {};
+}
+
+fs::path folderOf(const std::string& path)
+{
+    const fs::path p(path);
+    return p.has_parent_path() ? p.parent_path() : fs::path(".");
+}
+
+// A hidden name beside `path`: ".name.suffix".
+std::string hiddenName(const std::string& path, const std::string& suffix)
+{
+    return (folderOf(path) / ("." + fs::path(path).filename().string() + "." + suffix)).string();
+}
+
+// Gives the unnamed file open as `fd` the name `name`. Through /proc any user may; without /proc
+// only a process that may read any file can. False with errno set when neither works.
+bool linkUnnamedFile(int fd, const std::string& name)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    return linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+}  // namespace
+
+PendingFile::PendingFile(std::string target, ExitCode failure, Staging staging)
+    : target_(std::move(target)), failure_(failure)
+{
+    struct stat status;
+    if (stat(target_.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            fail("it is a folder");
+        if (!S_ISREG(status.st_mode)) {
+            openInPlace();
+            return;
+        }
+        destination_ = followLinks(target_);
+        const std::string why = whyNotWritable(destination_, status);
+        if (!why.empty())
+            fail(why);
+    } else if (errno == ENOENT) {
+        destination_ = followLinks(target_);  // a dangling link: the file it names is made
+    } else {
         fail(std::strerror(errno));
-    // mkstemp makes the file private; the finished output gets the usual permissions.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
-    temporary_ = pattern;
+    }
+    if (destination_.empty())
+        fail(std::strerror(ELOOP));
+    stage(staging);
 }
 
 PendingFile::~PendingFile()
 {
-    if (!committed_)
-        std::remove(temporary_.c_str());
+    if (!hiddenPath_.empty() && !committed_)
+        unlink(hiddenPath_.c_str());
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+void PendingFile::openInPlace()
+{
+    fd_ = open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0)
+        fail(std::strerror(errno));
+    inPlace_ = true;
+    seekable_ = lseek(fd_, 0, SEEK_CUR) >= 0;
+}
+
+void PendingFile::stage(Staging staging)
+{
+    const std::string folder = folderOf(destination_).string();
+    if (staging == Staging::unnamed) {
+        fd_ = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (fd_ >= 0)
+            return;
+        // What file systems without unnamed files, and kernels that predate them, answer.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            fail(std::strerror(errno));
+    }
+    std::string pattern = hiddenName(destination_, "XXXXXX");
+    fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd_ < 0)
+        fail(std::strerror(errno));
+    hiddenPath_ = pattern;
+    // mkstemp makes the file private; the finished output gets the usual permissions.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd_, 0666 & ~mask);
+}
+
+bool PendingFile::write(const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t done = ::write(fd_, bytes, size);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0) {
+            if (done == 0)
+                errno = EIO;
+            return false;
+        }
+        bytes += done;
+        size -= static_cast<std::size_t>(done);
+    }
+    return true;
 }
 
 void PendingFile::writeAll(const std::vector<std::uint8_t>& bytes)
 {
-    std::FILE* file = std::fopen(temporary_.c_str(), "wb");
-    if (file == nullptr)
-        fail(std::strerror(errno));
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (std::fclose(file) != 0 || !written)
+    if (!write(bytes.data(), bytes.size()))
         fail(std::strerror(errno));
 }
 
 void PendingFile::commit()
 {
-    if (std::rename(temporary_.c_str(), target_.c_str()) != 0)
-        fail(std::strerror(errno));
+    if (inPlace_) {
+        committed_ = true;
+        return;
+    }
+    if (!hiddenPath_.empty()) {
+        if (std::rename(hiddenPath_.c_str(), destination_.c_str()) != 0)
+            fail(std::strerror(errno));
+    } else {
+        linkUnnamed();
+    }
     committed_ = true;
+}
+
+void PendingFile::linkUnnamed()
+{
+    if (linkUnnamedFile(fd_, destination_))
+        return;
+    if (errno != EEXIST)
+        fail(std::strerror(errno));
+    // A file of that name is there: the content takes a hidden name first and replaces it in
+    // one rename, so that the name never stands for a missing or half-written file.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+        const std::string name = hiddenName(destination_, suffix);
+        if (linkUnnamedFile(fd_, name)) {
+            if (std::rename(name.c_str(), destination_.c_str()) == 0)
+                return;
+            const int error = errno;
+            unlink(name.c_str());
+            fail(std::strerror(error));
+        }
+        if (errno != EEXIST)
+            fail(std::strerror(errno));
+    }
+    fail(std::strerror(EEXIST));
 }
 
 void PendingFile::fail(const std::string& reason) const

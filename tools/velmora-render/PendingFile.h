@@ -1,12 +1,17 @@
-// PendingFile: an output that appears under its name only when it is complete. The content is
-// written to a hidden temporary file in the target's own folder (so the final rename stays on
-// one file system and is atomic); commit renames it over the target, and a PendingFile destroyed
-// without commit removes it, so a failed or interrupted render leaves nothing behind.
-// Renderer thread only.
+// PendingFile: one output of velmora-render on its way to its name. A regular file (a new one,
+// or an existing one the user may write, also one reached through symbolic links, which stay as
+// they are) is written unnamed: an O_TMPFILE file in the folder of its final name, which commit
+// links under that name (or over the file there), so that a failed, interrupted or even killed
+// render leaves nothing behind. Where the file system offers no unnamed files a hidden temporary
+// file beside the target stands in, renamed over it by commit and removed when the render fails.
+// A device or a FIFO is written in place, as a shell's redirection writes it (`-o /dev/null`
+// discards the output). A folder, and a file that its permissions do not let the user write, are
+// refused. Renderer thread only.
 #pragma once
 
 #include "RenderError.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,28 +20,48 @@ namespace VelmoraRender {
 
 class PendingFile {
 public:
-    // Creates the temporary file; throws RenderError with `failure` when the folder is not
-    // writable or the target is a folder.
-    PendingFile(std::string target, ExitCode failure);
+    // How a regular file waits for commit: unnamed where the file system allows it, or as the
+    // hidden file that stands in for one elsewhere.
+    enum class Staging { unnamed, hidden };
+
+    // Opens the target (a device or FIFO) or its staging file; throws RenderError with `failure`
+    // when the target is a folder or write-protected, or its folder cannot take the file.
+    PendingFile(std::string target, ExitCode failure, Staging staging = Staging::unnamed);
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
 
     const std::string& target() const { return target_; }
-    const std::string& temporaryPath() const { return temporary_; }
+    // Where the content goes: the staging file, or the device or FIFO itself. Open for reading
+    // and writing when it is a staging file, for writing otherwise.
+    int descriptor() const { return fd_; }
+    // A device or FIFO, written as the render goes.
+    bool inPlace() const { return inPlace_; }
+    // False for a FIFO and the other outputs that are written strictly in order.
+    bool seekable() const { return seekable_; }
 
-    // Replaces the temporary file's content with `bytes`.
+    // Writes all of `size` bytes at the descriptor's position; false (errno set) when that fails.
+    bool write(const void* data, std::size_t size);
+    // The same, throwing RenderError.
     void writeAll(const std::vector<std::uint8_t>& bytes);
 
-    // Moves the finished file to its name.
+    // Puts a finished regular file under its name; nothing to do for a device or FIFO.
     void commit();
 
     [[noreturn]] void fail(const std::string& reason) const;
 
 private:
-    std::string target_;
-    std::string temporary_;
+    void openInPlace();
+    void stage(Staging staging);
+    void linkUnnamed();
+
+    std::string target_;       // as the user named it, for messages
+    std::string destination_;  // the regular file commit puts in place, symbolic links followed
+    std::string hiddenPath_;   // the staging file when it has a name
     ExitCode failure_;
+    int fd_ = -1;
+    bool inPlace_ = false;
+    bool seekable_ = true;
     bool committed_ = false;
 };
 

@@ -138,6 +138,18 @@ public:
         return std::vector<std::uint8_t>(bytes, bytes + stream.getSize());
     }
 
+    bool bypassed() override
+    {
+        // As a host finds it: the parameter flagged as the bypass.
+        IEditController* controller = plugin->controller();
+        for (int32 i = 0; i < controller->getParameterCount(); ++i) {
+            ParameterInfo info{};
+            if (controller->getParameterInfo(i, info) == kResultOk && (info.flags & ParameterInfo::kIsBypass) != 0)
+                return controller->getParamNormalized(info.id) >= 0.5;
+        }
+        return false;
+    }
+
     void setPosition(double x, double y) override
     {
         // As a host turns plain values into automation: through the plug-in's own conversion.

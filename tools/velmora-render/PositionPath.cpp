@@ -7,15 +7,32 @@
 namespace VelmoraRender {
 
 namespace {
+
 constexpr double kPi = 3.14159265358979323846;
+
+// a + f (b - a) for f in [0, 1], finite for all finite a and b: where b - a would overflow the
+// ends have opposite signs, and the weighted sum of the two cannot.
+double interpolate(double a, double b, double f)
+{
+    const double difference = b - a;
+    const double value = std::isfinite(difference) ? a + f * difference : (1.0 - f) * a + f * b;
+    return std::clamp(value, std::min(a, b), std::max(a, b));
 }
+
+}  // namespace
 
 Position limitToEncoderCircle(Position p)
 {
-    const double r = std::hypot(p.x, p.y);
-    if (!(r > kEncoderRadius))
+    // In units of the larger coordinate, so that no square overflows, however far the point.
+    const double scale = std::max(std::fabs(p.x), std::fabs(p.y));
+    if (!(scale > 0.0))
         return p;
-    return {p.x * (kEncoderRadius / r), p.y * (kEncoderRadius / r)};
+    const double x = p.x / scale;
+    const double y = p.y / scale;
+    const double unit = std::hypot(x, y);  // 1 to sqrt(2)
+    if (!(unit * scale > kEncoderRadius))
+        return p;
+    return {x * (kEncoderRadius / unit), y * (kEncoderRadius / unit)};
 }
 
 double azimuthDegrees(Position p) { return std::atan2(p.y, p.x) * (180.0 / kPi); }
@@ -53,8 +70,9 @@ Position PositionPath::at(double seconds) const
     case Kind::fixed:
         return keys_.front().position;
     case Kind::orbit: {
-        // The phase is reduced first so that long renders keep full precision in the angle.
-        const double turns = seconds / period_ - std::floor(seconds / period_);
+        // The time within the current turn is exact (fmod), so long renders keep full precision in
+        // the angle and no period, however short, makes it overflow.
+        const double turns = std::fmod(seconds, period_) / period_;
         const double angle = 2.0 * kPi * turns;
         return {radius_ * std::cos(angle), radius_ * std::sin(angle)};
     }
@@ -69,8 +87,12 @@ Position PositionPath::at(double seconds) const
         return keys_.back().position;
     const Keyframe& a = *(next - 1);
     const Keyframe& b = *next;
-    const double f = (seconds - a.seconds) / (b.seconds - a.seconds);
-    return {a.position.x + f * (b.position.x - a.position.x), a.position.y + f * (b.position.y - a.position.y)};
+    // b is later than a; their distance in time may overflow where its half does not.
+    const double span = b.seconds - a.seconds;
+    const double f = std::isfinite(span) ? (seconds - a.seconds) / span
+                                         : (seconds / 2.0 - a.seconds / 2.0) / (b.seconds / 2.0 - a.seconds / 2.0);
+    const double within = std::clamp(f, 0.0, 1.0);
+    return {interpolate(a.position.x, b.position.x, within), interpolate(a.position.y, b.position.y, within)};
 }
 
 }  // namespace VelmoraRender

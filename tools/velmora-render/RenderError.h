@@ -25,6 +25,7 @@ enum class ExitCode : int {
     plotUnwritable = 12,      // the plot cannot be drawn or written
     encoderUnavailable = 13,  // the plug-in bundle is missing or does not load
     encoderRefused = 14,      // the plug-in refuses the bus arrangement of the order asked for
+    outputNotFinite = 15,     // the output would hold infinite or NaN samples (a gain too large)
     interrupted = 130,        // SIGINT or SIGTERM during the render (128 + SIGINT, as shells do)
 };
 

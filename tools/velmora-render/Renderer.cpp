@@ -19,6 +19,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 namespace VelmoraRender {
 
@@ -78,6 +79,19 @@ PositionPath pathOf(const PositionRequest& request)
         return PositionPath::orbit(request.orbitSeconds, request.orbitRadius);
     }
     return {};
+}
+
+std::string fixed3(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+void warn(const RenderHooks& hooks, const std::string& text)
+{
+    if (hooks.warning)
+        hooks.warning(text);
 }
 
 std::vector<std::uint8_t> readStateFile(const std::string& path)
@@ -140,6 +154,12 @@ std::vector<Source> openSources(const RenderOptions& options, int chunk)
         source.path = pathOf(request.position);
         source.reader = std::make_unique<MonoSourceReader>(request.file, request.pick, chunk);
         source.gain = static_cast<float>(std::pow(10.0, request.gainDb / 20.0));
+        if (!std::isfinite(source.gain)) {
+            std::ostringstream message;
+            message << "a gain of " << request.gainDb << " dB on " << request.file
+                    << " is beyond what a float sample can hold: the output would not be finite";
+            throw RenderError(ExitCode::outputNotFinite, message.str());
+        }
         source.samples.assign(chunk, 0.0f);
         const MonoSourceReader& first = *sources.front().reader;
         if (source.reader->sampleRate() != first.sampleRate())
@@ -149,6 +169,50 @@ std::vector<Source> openSources(const RenderOptions& options, int chunk)
                                   " Hz; the sources of a scene need one sample rate");
     }
     return sources;
+}
+
+void warnOfTruncatedInputs(const std::vector<Source>& sources, const RenderHooks& hooks)
+{
+    for (const Source& source : sources) {
+        const MonoSourceReader& reader = *source.reader;
+        if (reader.promisedFrames() <= reader.framesRead())
+            continue;
+        const double rate = reader.sampleRate();
+        warn(hooks, reader.path() + " is truncated: its header promises " + std::to_string(reader.promisedFrames()) +
+                        " frames (" + fixed3(static_cast<double>(reader.promisedFrames()) / rate) +
+                        " s) but it holds " + std::to_string(reader.framesRead()) + " (" +
+                        fixed3(static_cast<double>(reader.framesRead()) / rate) + " s); only those are rendered");
+    }
+}
+
+void warnOfNonFiniteInputs(const std::vector<Source>& sources, const RenderHooks& hooks)
+{
+    for (const Source& source : sources) {
+        const NonFiniteSamples& bad = source.reader->nonFinite();
+        if (bad.count == 0)
+            continue;
+        warn(hooks, source.reader->path() + ": " + std::to_string(bad.count) +
+                        (bad.count == 1 ? " sample was" : " samples were") +
+                        " not finite (NaN or infinite) and went in as 0; the first at frame " +
+                        std::to_string(bad.firstFrame) + " (" + fixed3(static_cast<double>(bad.firstFrame) / source.reader->sampleRate()) +
+                        " s) of channel " + std::to_string(bad.firstChannel));
+    }
+}
+
+// The first sample of the chunk that the file would get as infinite or NaN, reported as the
+// error it is. The samples are made as interleaveForFile makes them.
+[[noreturn]] void failNotFinite(const OutputLayout& layout, const float* const* acn, int frames,
+                                std::int64_t firstFrame, double rate)
+{
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < layout.channels; ++c)
+            if (!std::isfinite(acn[layout.sourceChannel[c]][i] * layout.gain[c]))
+                throw RenderError(ExitCode::outputNotFinite,
+                                  std::string("the output would not be finite: channel ") +
+                                      (layout.convention == "FuMa" ? "" : "ACN ") + layout.names[c] + " at " +
+                                      fixed3(static_cast<double>(firstFrame + i) / rate) +
+                                      " s is infinite or NaN (a float sample holds at most 3.4e38); lower the gain");
+    throw RenderError(ExitCode::outputNotFinite, "the output would not be finite; lower the gain");
 }
 
 void setPositionAt(Source& source, double seconds)
@@ -227,8 +291,11 @@ PlotContent plotContent(const RenderOptions& options, const RenderReport& report
                   report.sources == 1 ? "" : "s");
     content.title = title;
     content.map = &map;
-    for (const Source& source : sources)
-        content.paths.push_back(source.path);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const std::string name = std::filesystem::path(options.sources[i].file).filename().string();
+        content.paths.push_back(
+            {sources[i].path, sources.size() == 1 ? "requested path" : "source " + std::to_string(i + 1) + ": " + name});
+    }
     content.convention = report.layout.convention;
     for (int c = 0; c < report.layout.channels; ++c)
         content.bars.push_back({report.layout.names[c], toDecibels(report.channelLevels[c].rms)});
@@ -257,7 +324,7 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
     for (const Source& source : sources)
         totalFrames = std::max(totalFrames, source.reader->frames());
 
-    std::vector<std::uint8_t> state;
+    std::optional<std::vector<std::uint8_t>> state;
     if (!options.stateFile.empty())
         state = readStateFile(options.stateFile);
 
@@ -273,11 +340,16 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
     const EncoderSetup setup{options.order, rate, block, options.bundlePath};
     for (Source& source : sources) {
         source.encoder = factory(setup);
-        if (!state.empty() && !source.encoder->setState(state))
-            throw RenderError(ExitCode::badState, "the plug-in refused the state in " + options.stateFile);
+        if (state && !source.encoder->setState(*state))
+            throw RenderError(ExitCode::badState, "the plug-in refused the state in " + options.stateFile + " (" +
+                                                      std::to_string(state->size()) + " bytes)");
     }
+    if (state && sources.front().encoder->bypassed())
+        warn(hooks, "the state in " + options.stateFile +
+                        " has Bypass on, so the output carries the source in W alone and every other channel is "
+                        "silent; switch Bypass off in the host and save the state again, or render without --state");
 
-    AmbisonicFileWriter writer(output.temporaryPath(), options.output, layout, report.sampleRate, options.subtype);
+    AmbisonicFileWriter writer(output, layout, report.sampleRate, options.subtype, totalFrames);
     LevelMeter meter(layout);
     std::optional<DirectionMap> map;
     if (plot)
@@ -308,6 +380,8 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
         {
             Stopwatch watch(time.mix);
             meter.add(mix.all(), frames);
+            if (!meter.finite())
+                failNotFinite(layout, mix.all(), frames, report.frames, rate);
             interleaveForFile(layout, mix.all(), frames, interleaved.data());
         }
         {
@@ -327,9 +401,14 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
         report.channelLevels.push_back(meter.channel(c));
     for (int n = 0; n <= options.order; ++n)
         report.orderLevels.push_back(meter.order(n));
+    warnOfTruncatedInputs(sources, hooks);
+    warnOfNonFiniteInputs(sources, hooks);
+    if (options.subtype != SF_FORMAT_FLOAT && options.subtype != SF_FORMAT_DOUBLE &&
+        std::any_of(report.orderLevels.begin(), report.orderLevels.end(), [](const Level& l) { return l.peak > 1.0; }))
+        warn(hooks, "the mix peaks above full scale and was clipped; lower --gain or write float");
     if (plot) {
         Stopwatch watch(time.plot);
-        writeDirectionPlot(plot->temporaryPath(), options.plotFile, plotContent(options, report, sources, *map));
+        writeDirectionPlot(*plot, plotContent(options, report, sources, *map));
     }
     if (savedState)
         savedState->writeAll(sources.front().encoder->state());

@@ -2,7 +2,10 @@
 // encoder per source block by block over the same timeline with one position point per block,
 // sums the encoders into one ACN/SN3D mix, converts it to the output convention, measures and
 // writes it, and draws the plot. Nothing appears under an output name unless the whole render
-// succeeded. Memory is fixed by the block and chunk sizes, never by the length of the files.
+// succeeded (a device or FIFO is written as the render goes). What the user should know but
+// does not stop the render (a truncated input, samples that are not finite, a bypassed state,
+// clipping) goes to the warning hook. Memory is fixed by the block and chunk sizes, never by
+// the length of the files.
 // Runs on the calling thread; the interrupt flag may be set by a signal handler.
 #pragma once
 
@@ -14,6 +17,7 @@
 #include <csignal>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace VelmoraRender {
@@ -46,6 +50,7 @@ struct RenderReport {
 
 struct RenderHooks {
     std::function<void(double renderedSeconds, double totalSeconds)> progress;
+    std::function<void(const std::string& warning)> warning;  // one sentence, no prefix
     const volatile std::sig_atomic_t* interrupted = nullptr;  // checked once per chunk
 };
 

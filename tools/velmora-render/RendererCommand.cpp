@@ -6,7 +6,6 @@
 #include "Renderer.h"
 #include "SceneFile.h"
 
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -20,7 +19,9 @@ volatile std::sig_atomic_t interruptRequested = 0;
 
 extern "C" void requestInterrupt(int) { interruptRequested = 1; }
 
-// Installs the handlers for one run and puts the previous ones back afterwards.
+// Installs the handlers for one run and puts the previous ones back afterwards. SIGPIPE is
+// ignored meanwhile: when the reader of a FIFO output goes away, the write fails and the render
+// ends with that error (removing its unfinished files) instead of dying at once.
 class InterruptGuard {
 public:
     InterruptGuard()
@@ -28,24 +29,25 @@ public:
         interruptRequested = 0;
         previousInt_ = std::signal(SIGINT, requestInterrupt);
         previousTerm_ = std::signal(SIGTERM, requestInterrupt);
+        previousPipe_ = std::signal(SIGPIPE, SIG_IGN);
     }
     ~InterruptGuard()
     {
         std::signal(SIGINT, previousInt_);
         std::signal(SIGTERM, previousTerm_);
+        std::signal(SIGPIPE, previousPipe_);
     }
 
 private:
     void (*previousInt_)(int);
     void (*previousTerm_)(int);
+    void (*previousPipe_)(int);
 };
 
 std::string decibels(double level)
 {
-    if (!(level > 0.0))
-        return "-inf";
     char text[16];
-    std::snprintf(text, sizeof text, "%.1f", 20.0 * std::log10(level));
+    std::snprintf(text, sizeof text, "%.1f", toDecibels(level));
     return text;
 }
 
@@ -96,6 +98,12 @@ int runRenderer(int argc, const char* const* argv, const EncoderFactory& factory
                     bar = std::make_unique<ProgressBar>(console.err, total);
                 bar->update(done);
             };
+        // Warnings are shown even with --quiet, which silences only the progress and the summary.
+        hooks.warning = [&bar, &console](const std::string& text) {
+            if (bar)
+                bar->finish();
+            console.err << "velmora-render: warning: " << text << '\n';
+        };
         const RenderReport report = render(options, factory, hooks);
         bar.reset();
 
@@ -103,13 +111,6 @@ int runRenderer(int argc, const char* const* argv, const EncoderFactory& factory
             console.out << summaryOf(options, report) << '\n';
         if (options.timing)
             console.err << timingOf(report.timings) << '\n';
-        if (!options.quiet && options.subtype != SF_FORMAT_FLOAT && options.subtype != SF_FORMAT_DOUBLE)
-            for (const Level& level : report.orderLevels)
-                if (level.peak > 1.0) {
-                    console.err << "velmora-render: warning: the mix peaks above full scale and was clipped; "
-                                   "lower --gain or write float\n";
-                    break;
-                }
         return 0;
     } catch (const RenderError& e) {
         console.err << "velmora-render: error: " << e.what() << '\n';

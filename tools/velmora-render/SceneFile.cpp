@@ -115,15 +115,45 @@ SourceRequest parseSource(const json& entry, const std::string& where, const std
 std::vector<SourceRequest> parseScene(const std::string& text, const std::string& name,
                                       const std::filesystem::path& folder)
 {
+    // Where the parser is, for the numbers it cannot hold: the top-level key, the element of
+    // "sources" and the key within it.
+    std::string topKey;
+    std::size_t source = 0;
+    std::string sourceKey;
+    const auto track = [&](int depth, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::key && depth == 1) {
+            topKey = parsed.get<std::string>();
+            source = 0;
+        } else if (event == json::parse_event_t::key && depth == 3) {
+            sourceKey = parsed.get<std::string>();
+        } else if (depth == 2 && topKey == "sources" &&
+                   (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start ||
+                    event == json::parse_event_t::value)) {
+            ++source;
+            sourceKey.clear();
+        }
+        return true;
+    };
     json scene;
     try {
-        scene = json::parse(text);
+        scene = json::parse(text, track);
     } catch (const json::parse_error& e) {
         // nlohmann's text starts with its own exception tag; the part after it says where.
         std::string what = e.what();
         const auto tagEnd = what.find("] ");
         throw RenderError(ExitCode::badScene,
                           name + ": not valid JSON: " + (tagEnd == std::string::npos ? what : what.substr(tagEnd + 2)));
+    } catch (const json::out_of_range& e) {
+        // A number beyond a double, such as 1e400; the library quotes it.
+        const std::string what = e.what();
+        const auto open = what.find('\''), close = what.rfind('\'');
+        const std::string number = open < close ? what.substr(open + 1, close - open - 1) : "a number";
+        std::string where = name + ": ";
+        if (topKey == "sources" && source > 0)
+            where += "source " + std::to_string(source) + ": " + (sourceKey.empty() ? "" : "\"" + sourceKey + "\": ");
+        else if (!topKey.empty())
+            where += "\"" + topKey + "\": ";
+        throw RenderError(ExitCode::badScene, where + number + " is too large for a number");
     }
     if (!scene.is_object() || !scene.contains("sources"))
         throw RenderError(ExitCode::badScene, name + ": expected an object with a \"sources\" list");

@@ -23,10 +23,10 @@ AudioBuffers::AudioBuffers(int32 inputChannels, int32 outputChannels, int32 maxF
         inputPointers.push_back(next);
     for (int32 c = 0; c < outputChannels; ++c, next += stride)
         outputPointers.push_back(next);
-    inputBus.numChannels = inputChannels;
-    inputBus.channelBuffers32 = inputPointers.data();
-    outputBus.numChannels = outputChannels;
-    outputBus.channelBuffers32 = outputPointers.data();
+    inputBusBuffers.numChannels = inputChannels;
+    inputBusBuffers.channelBuffers32 = inputPointers.data();
+    outputBusBuffers.numChannels = outputChannels;
+    outputBusBuffers.channelBuffers32 = outputPointers.data();
 }
 
 void AudioBuffers::prepare(ProcessData& data, int32 frames)
@@ -34,9 +34,9 @@ void AudioBuffers::prepare(ProcessData& data, int32 frames)
     data.symbolicSampleSize = kSample32;
     data.numSamples = frames < frameCapacity ? frames : frameCapacity;
     data.numInputs = 1;
-    data.inputs = &inputBus;
+    data.inputs = &inputBusBuffers;
     data.numOutputs = 1;
-    data.outputs = &outputBus;
+    data.outputs = &outputBusBuffers;
 }
 
 }  // namespace VST3Host

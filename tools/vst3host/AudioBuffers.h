@@ -23,13 +23,18 @@ public:
     // Points the block's bus records at these buffers for `frames` samples (32-bit).
     void prepare(Steinberg::Vst::ProcessData& data, Steinberg::int32 frames);
 
+    // The bus records themselves: the input's silence flags are the host's to set before a
+    // block, the output's are what the plug-in reported in the last one.
+    Steinberg::Vst::AudioBusBuffers& inputBus() { return inputBusBuffers; }
+    Steinberg::Vst::AudioBusBuffers& outputBus() { return outputBusBuffers; }
+
 private:
     Steinberg::int32 frameCapacity;
     std::vector<float> samples;
     std::vector<float*> inputPointers;
     std::vector<float*> outputPointers;
-    Steinberg::Vst::AudioBusBuffers inputBus;
-    Steinberg::Vst::AudioBusBuffers outputBus;
+    Steinberg::Vst::AudioBusBuffers inputBusBuffers;
+    Steinberg::Vst::AudioBusBuffers outputBusBuffers;
 };
 
 }  // namespace VST3Host
