@@ -121,22 +121,27 @@ else
 fi
 
 if [ "${VELMORA_SKIP_SANITIZE:-0}" != 1 ]; then
+    # Process-wide caches of libraries that are not ours (see the file) are no leaks.
+    export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
     mkdir -p build-sanitize
     # The benchmarks measure the Release build only.
     run_configuration build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
         -DVELMORA_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" || failed+=(build-sanitize)
 fi
 
-# ThreadSanitizer: only the test of the audio thread beside the main thread, in a build of its
-# own (VELMORA_SKIP_TSAN=1 skips it).
+# ThreadSanitizer: the tests of one thread beside another (the audio thread beside the main thread;
+# a producer thread feeding the custom views' queues beside the UI timer) and the renderer's tests
+# (it writes its file on a thread of its own), in a build of its own (VELMORA_SKIP_TSAN=1 skips it).
 if [ "${VELMORA_SKIP_TSAN:-0}" != 1 ]; then
     mkdir -p build-tsan
     echo "=== build-tsan: configure and build" >&2
     if cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVELMORA_TSAN=ON -DVELMORA_BUILD_BENCHMARKS=OFF \
             -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >build-tsan/configure.log 2>&1 &&
-        build_showing_diagnostics build-tsan --target vst3_module_tests; then
+        build_showing_diagnostics build-tsan --target vst3_module_tests customviews_tests render_tests; then
         echo "=== build-tsan: tests" >&2
-        TSAN_OPTIONS="halt_on_error=1" run_ctest build-tsan -R '^Concurrency\.' || failed+=(build-tsan)
+        TSAN_OPTIONS="halt_on_error=1" run_ctest build-tsan -j "$jobs" \
+            -R '^(Concurrency|Render|RenderThroughEncoder|RenderErrors|Outputs|RendererProgram|MixToFile)\.' ||
+            failed+=(build-tsan)
     else
         cat build-tsan/configure.log >&2
         failed+=(build-tsan)

@@ -1,6 +1,7 @@
 // The editor toolkit's drawing cost: a full redraw of the 400 x 200 fixture editor (a dozen
-// controls) at 150 % zoom, redrawing only a meter that changed, and building the editor from its
-// UI description. Windowless (image surface) frame; Release build.
+// controls) and of the plug-in's own editor (the bundle's PluginGUI.uidesc) at 100 and 150 %
+// zoom, redrawing only a meter that changed, and building the editor from its UI description.
+// Windowless (image surface) frame; Release build.
 #include "vstgui/vstgui.h"
 
 #include <benchmark/benchmark.h>
@@ -10,11 +11,12 @@ namespace {
 using namespace VSTGUI;
 
 const std::string kFixture = std::string(VELMORA_TOOLKIT_FIXTURES) + "/editor.uidesc";
+const std::string kPluginEditor = std::string(VELMORA_RESOURCES) + "/PluginGUI.uidesc";
 
 struct Editor {
-    explicit Editor(double zoom)
+    explicit Editor(double zoom, const std::string& path = kFixture)
     {
-        description = makeOwned<UIDescription>(CResourceDescription(kFixture));
+        description = makeOwned<UIDescription>(CResourceDescription(path));
         if (!description->parse())
             return;
         auto view = SharedPointer<CView>::adopt(description->createView("Editor", nullptr));
@@ -39,6 +41,7 @@ struct Editor {
             frame->close();
     }
     bool ok() const { return screen && meter; }
+    bool built() const { return screen != nullptr; }
 
     SharedPointer<UIDescription> description;
     SharedPointer<CFrame> frame;
@@ -58,6 +61,19 @@ void fullRedraw(benchmark::State& state)
     state.SetLabel(std::to_string(editor.screen->getWidth()) + " x " + std::to_string(editor.screen->getHeight()));
 }
 BENCHMARK(fullRedraw)->Arg(100)->Arg(150)->Unit(benchmark::kMicrosecond);
+
+void pluginEditorFullRedraw(benchmark::State& state)
+{
+    Editor editor(state.range(0) / 100.0, kPluginEditor);
+    if (!editor.built()) {
+        state.SkipWithError("the plug-in's editor could not be built");
+        return;
+    }
+    for (auto _ : state)
+        editor.screen->renderAll();
+    state.SetLabel(std::to_string(editor.screen->getWidth()) + " x " + std::to_string(editor.screen->getHeight()));
+}
+BENCHMARK(pluginEditorFullRedraw)->Arg(100)->Arg(150)->Unit(benchmark::kMicrosecond);
 
 void dirtyMeterRedraw(benchmark::State& state)
 {

@@ -143,8 +143,7 @@ private:
         switch (input.ConsumeIntegralInRange<int>(0, 7)) {
         case 0: return 0.0;
         case 1: return 1.0;
-        // Values outside 0..1 that a careless host may send. Values that are not numbers are left
-        // out until the processing path ignores them (one silences the output for good today).
+        // Values outside 0..1 that a careless host may send.
         case 2: return input.ConsumeFloatingPointInRange<double>(-2.0, 3.0);
         default: return input.ConsumeProbability<double>();
         }
@@ -160,8 +159,8 @@ private:
             buses[b] = AudioBusBuffers{};
             buses[b].numChannels = channels;
             buses[b].silenceFlags = input.ConsumeBool() ? ~uint64_t(0) : 0;
-            // Channel pointers are never null here until process treats a null channel as
-            // silence (input) or skips it (output); today one crashes it.
+            // Now and then a channel has no buffer: an input reads as silence, an output is skipped.
+            const int32 missing = input.ConsumeIntegralInRange<int32>(-8 * channels - 1, channels - 1);
             for (int32 c = 0; c < channels; ++c) {
                 float* at32 = samples32.data() + used;
                 double* at64 = samples64.data() + used;
@@ -176,6 +175,10 @@ private:
                     at32[i] = value;
                     at64[i] = value;
                 }
+            }
+            if (missing >= 0) {
+                pointers32[inputs][b][missing] = nullptr;
+                pointers64[inputs][b][missing] = nullptr;
             }
             if (wide)
                 buses[b].channelBuffers64 = pointers64[inputs][b];
@@ -192,7 +195,18 @@ private:
             const ParamID id = input.PickValueInArray(kParameterIDs);
             const int points = input.ConsumeIntegralInRange<int>(0, 4);
             for (int p = 0; p < points; ++p)
-                inputChanges.addChange(id, input.ConsumeIntegralInRange<int32>(-1, frames), anyNormalisedValue());
+                inputChanges.addChange(id, input.ConsumeIntegralInRange<int32>(-1, frames), anyPointValue());
+        }
+    }
+
+    // An automation point may also be no number at all: processing must ignore it.
+    ParamValue anyPointValue()
+    {
+        switch (input.ConsumeIntegralInRange<int>(0, 15)) {
+        case 0: return std::numeric_limits<double>::quiet_NaN();
+        case 1: return std::numeric_limits<double>::infinity();
+        case 2: return -std::numeric_limits<double>::infinity();
+        default: return anyNormalisedValue();
         }
     }
 

@@ -6,6 +6,8 @@
 #include "LinuxModuleEntry.h"
 #include "VST3Plugin.h"
 
+#include "vstgui/platform/ToolkitLifetime.h"
+
 #include <mutex>
 
 using namespace Steinberg;
@@ -31,9 +33,18 @@ std::mutex factoryMutex;
 
 }  // namespace
 
-// The editor toolkit starts and stops here once the plug-in has an editor.
-bool InitModule() { return true; }
-bool DeinitModule() { return true; }
+// The editor toolkit lives from the first load of the module to the last unload; every editor
+// has closed by then (a host removes its views before it terminates the instances).
+bool InitModule()
+{
+    VSTGUI::init(Steinberg::getModuleHandle());
+    return true;
+}
+bool DeinitModule()
+{
+    VSTGUI::exit();
+    return true;
+}
 
 extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory()
 {

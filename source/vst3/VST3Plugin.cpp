@@ -2,6 +2,7 @@
 
 #include "ParameterPublication.h"
 #include "PluginBundle.h"
+#include "PluginEditor.h"
 #include "ReservedIDs.h"
 
 #include "pluginterfaces/gui/iplugview.h"
@@ -210,8 +211,10 @@ IPlugView* PLUGIN_API VST3Plugin::createView(FIDString name)
 {
     if (!core || !name || std::strcmp(name, ViewType::kEditor) != 0)
         return nullptr;
-    // There is no editor view yet: the host runs the plug-in without one.
-    return nullptr;
+    // Without a bundle (the adapter linked into a program) there is no description: the view
+    // then stays empty.
+    const std::string description = PluginBundle::resourcePath(PluginBundle::ownBundle(), "PluginGUI", "uidesc");
+    return new PluginEditor(description.c_str(), core.get(), guiConnector.get(), hostConnector.get(), this);
 }
 
 tresult PLUGIN_API VST3Plugin::getProgramName(ProgramListID listId, int32 programIndex, String128 name)

@@ -3,12 +3,14 @@
 // reports of the plug-in (buses, parameters), processes a sine through it while JUCE moves the
 // source position, saves the state and restores it into a fresh instance, sets the bus layouts a
 // mono track can have (BusLayoutChecks.cpp) and restores random values of every automatable
-// parameter (AutomatableStateChecks.cpp). Every check prints one line (with indented notes below
-// some); the exit status is 0 when all of them pass, 1 when one fails, 2 when the bundle does not
-// load. The program owns the instances it creates. No audio device and no window are opened: the
-// main thread is JUCE's message thread and also calls the processing, as an offline render would.
+// parameter (AutomatableStateChecks.cpp), and opens the editor in a JUCE window when there is an X
+// display (EditorChecks.cpp). Every check prints one line (with indented notes below some); the
+// exit status is 0 when all of them pass, 1 when one fails, 2 when the bundle does not load. The
+// program owns the instances it creates. No audio device is opened: the main thread is JUCE's
+// message thread and also calls the processing, as an offline render would.
 #include "AutomatableStateChecks.h"
 #include "BusLayoutChecks.h"
+#include "EditorChecks.h"
 #include "JuceHostSupport.h"
 
 #include <algorithm>
@@ -183,6 +185,7 @@ int runChecks(const juce::String& bundlePath)
 
     checkMonoSourceLayouts(log, format, description);
     checkAutomatableValuesSurviveRestore(log, format, description);
+    checkEditor(log, format, description);
 
     log.summary();
     return log.failures() == 0 ? 0 : 1;
@@ -196,6 +199,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: %s <path of Velmora.vst3>\n", argv[0]);
         return 2;
     }
+    JuceHost::prepareDisplayWithoutWindowManager();
     const juce::ScopedJuceInitialiser_GUI juce;
     return runChecks(juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]).getFullPathName());
 }

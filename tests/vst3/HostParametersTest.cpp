@@ -336,9 +336,12 @@ TEST_F(HostParametersTest, ReportsNoLatencyOrTail)
     EXPECT_EQ(plugin->processor()->canProcessSampleSize(kSample64), kResultFalse);
 }
 
-TEST_F(HostParametersTest, HasNoEditorView)
+TEST_F(HostParametersTest, HasOneViewNamedEditor)
 {
-    for (const char* name : {"editor", "Editor", "", "parameters"})
+    IPtr<IPlugView> editor = owned(plugin->controller()->createView("editor"));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
+    for (const char* name : {"Editor", "", "parameters"})
         EXPECT_EQ(plugin->controller()->createView(name), nullptr) << name;
     EXPECT_EQ(plugin->controller()->createView(nullptr), nullptr);
 }

@@ -28,7 +28,11 @@ double toDecibels(double level);
 
 class LevelMeter {
 public:
-    explicit LevelMeter(const OutputLayout& layout);
+    // The widest the processor offers (AVX where it has it), or the x86-64 baseline (SSE2); both
+    // give the same bits.
+    enum class Instructions { widest, baseline };
+
+    explicit LevelMeter(const OutputLayout& layout, Instructions instructions = Instructions::widest);
 
     // The next `frames` frames of the mix's ACN channels (as many as the layout's order has).
     void add(const float* const* acn, int frames);
@@ -42,7 +46,11 @@ public:
     Level order(int n) const;
 
 private:
+    using MeasureAll = void (*)(const float* const* acn, int channels, int frames, float* peaks,
+                                double* sumsOfSquares);
+
     OutputLayout layout_;
+    MeasureAll measureAll_;
     std::int64_t frames_ = 0;
     std::vector<float> peaks_;           // per ACN channel
     std::vector<double> sumsOfSquares_;  // per ACN channel

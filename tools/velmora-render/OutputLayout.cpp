@@ -4,25 +4,72 @@
 #include "RenderError.h"
 
 #include <cmath>
+#include <cstdint>
+#include <xmmintrin.h>
 
 namespace VelmoraRender {
 
 namespace {
 
-// Frame by frame with the channel count known to the compiler: each frame becomes a few vector
-// stores, about three times faster than one strided pass per channel.
-template <int kChannels>
+// Four frames at a time: each group of four channels is loaded as four vectors of four frames,
+// scaled, transposed into four vectors of four channels and stored into the four frames; the
+// channels left over after the groups (the ninth of second order) are copied one by one. The
+// products are the same as one `from[c][i] * gain[c]` per sample. SSE2, which every x86-64
+// processor has; the compiler's own code for the plain loop stays scalar and runs three times
+// slower. kStream stores around the cache (the frames must then lie on 16-byte boundaries): the
+// renderer's next reader of these samples is the write on another thread, so fetching the lines
+// into this core's cache first would only cost time.
+template <int kChannels, bool kStream>
 void interleaveFrames(const OutputLayout& layout, const float* const* acn, int frames, float* out)
 {
+    constexpr int kGroups = kChannels / 4;
     const float* from[kChannels];
     float gain[kChannels];
+    __m128 gains[kChannels];
     for (int c = 0; c < kChannels; ++c) {
         from[c] = acn[layout.sourceChannel[c]];
         gain[c] = layout.gain[c];
+        gains[c] = _mm_set1_ps(gain[c]);
     }
-    for (int i = 0; i < frames; ++i, out += kChannels)
+    const auto store = [](float* to, __m128 v) {
+        if constexpr (kStream)
+            _mm_stream_ps(to, v);
+        else
+            _mm_storeu_ps(to, v);
+    };
+    int i = 0;
+    for (; i + 4 <= frames; i += 4, out += 4 * kChannels) {
+        for (int g = 0; g < kGroups; ++g) {
+            const int c = 4 * g;
+            __m128 f0 = _mm_mul_ps(_mm_loadu_ps(from[c] + i), gains[c]);
+            __m128 f1 = _mm_mul_ps(_mm_loadu_ps(from[c + 1] + i), gains[c + 1]);
+            __m128 f2 = _mm_mul_ps(_mm_loadu_ps(from[c + 2] + i), gains[c + 2]);
+            __m128 f3 = _mm_mul_ps(_mm_loadu_ps(from[c + 3] + i), gains[c + 3]);
+            _MM_TRANSPOSE4_PS(f0, f1, f2, f3);
+            store(out + c, f0);
+            store(out + kChannels + c, f1);
+            store(out + 2 * kChannels + c, f2);
+            store(out + 3 * kChannels + c, f3);
+        }
+        for (int c = 4 * kGroups; c < kChannels; ++c)
+            for (int f = 0; f < 4; ++f)
+                out[f * kChannels + c] = from[c][i + f] * gain[c];
+    }
+    if constexpr (kStream)
+        _mm_sfence();  // the streamed stores are seen before anything this thread does next
+    for (; i < frames; ++i, out += kChannels)
         for (int c = 0; c < kChannels; ++c)
             out[c] = from[c][i] * gain[c];
+}
+
+// Frames of four or sixteen channels that start on a 16-byte boundary all do.
+template <int kChannels>
+void interleaveFrames(const OutputLayout& layout, const float* const* acn, int frames, float* out)
+{
+    if (kChannels % 4 == 0 && reinterpret_cast<std::uintptr_t>(out) % 16 == 0)
+        interleaveFrames<kChannels, kChannels % 4 == 0>(layout, acn, frames, out);
+    else
+        interleaveFrames<kChannels, false>(layout, acn, frames, out);
 }
 
 }  // namespace

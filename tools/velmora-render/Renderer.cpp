@@ -9,6 +9,7 @@
 #include "PendingFile.h"
 #include "PositionPath.h"
 #include "RenderError.h"
+#include "WriteBehind.h"
 
 #include <algorithm>
 #include <chrono>
@@ -356,7 +357,8 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
         map.emplace(options.order, totalFrames, PlotGeometry::kMapWidth);
     ChannelBuffers mix(acnChannels, chunk);
     ChannelBuffers scratch(acnChannels, block);
-    std::vector<float> interleaved(static_cast<std::size_t>(chunk) * layout.channels);
+    // Declared after the writer and the output: its thread stops before either closes.
+    WriteBehind writeBehind(writer, layout.channels, chunk, kWriteBuffers);
 
     {
         Stopwatch watch(time.encode);
@@ -380,22 +382,29 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
         {
             Stopwatch watch(time.mix);
             meter.add(mix.all(), frames);
-            if (!meter.finite())
+            if (!meter.finite()) {
+                writeBehind.wait();  // a failed write of the chunks before is the first fault
                 failNotFinite(layout, mix.all(), frames, report.frames, rate);
-            interleaveForFile(layout, mix.all(), frames, interleaved.data());
+            }
+            interleaveForFile(layout, mix.all(), frames, writeBehind.buffer());
         }
         {
-            Stopwatch watch(time.write);
-            writer.write(interleaved.data(), frames);
+            Stopwatch watch(time.writeWaited);
+            writeBehind.submit(frames);
         }
         report.frames += frames;
         if (hooks.progress)
             hooks.progress(static_cast<double>(report.frames) / rate, static_cast<double>(totalFrames) / rate);
     }
     {
-        Stopwatch watch(time.write);
-        writer.finish();
+        Stopwatch watch(time.writeWaited);
+        writeBehind.wait();
     }
+    {
+        Stopwatch watch(time.write);
+        writeBehind.finish();
+    }
+    time.write += writeBehind.writeSeconds();
 
     for (int c = 0; c < layout.channels; ++c)
         report.channelLevels.push_back(meter.channel(c));

@@ -1,12 +1,13 @@
 // Renderer: one offline render from RenderOptions. Streams every source file in chunks, runs one
 // encoder per source block by block over the same timeline with one position point per block,
 // sums the encoders into one ACN/SN3D mix, converts it to the output convention, measures and
-// writes it, and draws the plot. Nothing appears under an output name unless the whole render
-// succeeded (a device or FIFO is written as the render goes). What the user should know but
-// does not stop the render (a truncated input, samples that are not finite, a bypassed state,
-// clipping) goes to the warning hook. Memory is fixed by the block and chunk sizes, never by
-// the length of the files.
-// Runs on the calling thread; the interrupt flag may be set by a signal handler.
+// writes it (on a thread of its own, while the next chunk is encoded), and draws the plot.
+// Nothing appears under an output name unless the whole render succeeded (a device or FIFO is
+// written as the render goes). What the user should know but does not stop the render (a
+// truncated input, samples that are not finite, a bypassed state, clipping) goes to the warning
+// hook. Memory is fixed by the block and chunk sizes, never by the length of the files.
+// Runs on the calling thread, but for the file's writes; the interrupt flag may be set by a signal
+// handler.
 #pragma once
 
 #include "BlockEncoder.h"
@@ -29,11 +30,16 @@ constexpr int kSettlingFrames = 12288;
 // Sources are read and the mix is written in chunks of at least this many frames.
 constexpr int kChunkFrames = 8192;
 
+// Chunk buffers between the render and the file: one being written, the others queued or being
+// filled.
+constexpr int kWriteBuffers = 3;
+
 struct RenderTimings {
     double read = 0.0;    // reading and converting the input files
     double encode = 0.0;  // the encoders' process calls
     double mix = 0.0;     // summing, converting to the output convention, measuring levels
-    double write = 0.0;   // writing the output file
+    double write = 0.0;   // writing the output file, on a thread beside the rest
+    double writeWaited = 0.0;  // the part of it the render waited for
     double plot = 0.0;    // accumulating and drawing the direction map
     double total = 0.0;
 };

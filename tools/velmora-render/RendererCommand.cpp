@@ -71,8 +71,9 @@ std::string timingOf(const RenderTimings& t)
 {
     char text[256];
     std::snprintf(text, sizeof text,
-                  "timing: encoder %.3f s, reading %.3f s, mixing and levels %.3f s, writing %.3f s, plot %.3f s, total %.3f s",
-                  t.encode, t.read, t.mix, t.write, t.plot, t.total);
+                  "timing: encoder %.3f s, reading %.3f s, mixing and levels %.3f s, writing %.3f s (beside the rest, "
+                  "%.3f s waited for), plot %.3f s, total %.3f s",
+                  t.encode, t.read, t.mix, t.write, t.writeWaited, t.plot, t.total);
     return text;
 }
 

@@ -34,7 +34,8 @@ const std::string& getResourceFolder();
 std::string resolveResourcePath(const std::string& name);
 
 // The real path (symbolic links resolved) of the existing file `name` inside `folder`, or "" when
-// the name is empty or absolute, leads out of the folder, or names no file there.
+// the name is empty or absolute, climbs above the folder with "..", leads out of it through a
+// link, or names no file there.
 std::string resolveInFolder(const std::string& folder, const std::string& name);
 
 // The folder part of a file path ("" for a bare file name).

@@ -1,0 +1,222 @@
+// PluginGUI: life cycle, frame, timer and scaling; see PluginGUI.h.
+#include "PluginGUI.h"
+
+#include "vstgui/controls/CControl.h"
+#include "vstgui/platform/CVSTGUITimer.h"
+#include "vstgui/platform/ToolkitLifetime.h"
+#include "vstgui/resources/CResourceDescription.h"
+#include "vstgui/uidescription/UIDescription.h"
+#include "vstgui/views/CFrame.h"
+
+namespace VSTGUI {
+
+namespace {
+constexpr uint32_t kIdleTimerMs = 50;
+constexpr uint32_t kTooltipDelayMs = 1000;
+// The sizes of "Scale GUI": tiny, small, medium, normal, large, giant.
+constexpr uint32_t kScalePercents[] = {65, 75, 85, 100, 125, 150};
+} // namespace
+
+PluginGUI::PluginGUI(const char* path)
+    : descriptionPath(path ? path : ""), saveDialog(std::make_unique<SystemSaveFileDialog>())
+{
+    auto* description = new UIDescription(CResourceDescription(descriptionPath));
+    if (description->parse())
+        uiDescription = description;
+    else
+        description->forget();
+    setWindowFrame(nullptr);
+    timer = new CVSTGUITimer(static_cast<CBaseObject*>(this), 100, false);
+}
+
+PluginGUI::~PluginGUI()
+{
+    if (guiFrame)
+        close();
+    saveDialog.reset();
+    if (uiDescription)
+        uiDescription->forget();
+    timer->stop();
+    timer->forget();
+}
+
+uint32_t PluginGUI::scalePercent(uint32_t index)
+{
+    return index < std::size(kScalePercents) ? kScalePercents[index] : 100;
+}
+
+double PluginGUI::zoomFactorOf(uint32_t index)
+{
+    return static_cast<double>(static_cast<float>(scalePercent(index)) / 100.f);
+}
+
+bool PluginGUI::open(const char* name, void* parent, const ParameterList* parameters, const PlatformType& platformType,
+                     IGUIPluginConnector* guiConnector, void* /*data*/)
+{
+    connector = guiConnector;
+    templateName = name ? name : "";
+    if (!parameters)
+        return false;
+    if (guiFrame)
+        close();
+
+    parameterCopies.clear();
+    for (const auto& parameter : *parameters) {
+        if (!parameter)
+            continue;
+        parameterCopies.push_back(std::make_unique<PluginParameter>(*parameter));
+        // The copies follow every change at once.
+        parameterCopies.back()->setSmoothing(false, parameter->smoothingTimeMs);
+    }
+    parameterCopies.push_back(
+        std::make_unique<PluginParameter>(kPresetWriterTag, "Preset", "SWITCH_OFF,SWITCH_ON", std::string("SWITCH_OFF")));
+
+    if (uiDescription) {
+        int32_t mode = 0;
+        uiDescription->getCustomAttributes("Settings", true)->getIntegerAttribute("KnobAction", mode);
+        knobMode = mode;
+        CPoint size;
+        if (const UIAttributes* editor = uiDescription->getViewAttributes("Editor");
+            editor && editor->getPointAttribute("size", size)) {
+            guiWidth = static_cast<float>(size.x);
+            guiHeight = static_cast<float>(size.y);
+        }
+    }
+
+    guiFrame = new CFrame(CRect(0, 0, 0, 0), this);
+    frame = guiFrame;
+    if (!guiFrame->open(parent, platformType)) {
+        releaseFrame();
+        return false;
+    }
+    guiFrame->setTransparency(true);
+    guiFrame->registerMouseObserver(this);
+    guiFrame->registerViewAddedRemovedObserver(this);
+    guiFrame->enableTooltips(true, kTooltipDelayMs);
+
+    if (!createGUI(false)) {
+        releaseFrame();
+        return false;
+    }
+    timer->setFireTime(kIdleTimerMs);
+    timer->start();
+    if (connector)
+        connector->notifyGUIOpened();
+    return true;
+}
+
+bool PluginGUI::createGUI(bool /*showDesigner*/)
+{
+    if (!guiFrame)
+        return false;
+    guiFrame->removeAll(true);
+    if (!uiDescription)
+        return false;
+    CView* view = uiDescription->createView(templateName, this);
+    if (!view)
+        return false;
+    const double width = view->getWidth() * zoomFactor;
+    const double height = view->getHeight() * zoomFactor;
+    guiFrame->setSize(width, height);
+    guiFrame->addView(view);
+    guiFrame->setTransform(CGraphicsTransform().scale(zoomFactor, zoomFactor));
+    guiFrame->invalid();
+    guiFrame->setDirty(false);
+    if (windowFrame) {
+        windowFrame->setWindowSize(0, 0, width, height);
+        windowFrame->enableDesigner(false);
+    }
+    guiFrame->setFocusDrawingEnabled(false);
+    return true;
+}
+
+void PluginGUI::close()
+{
+    if (connector)
+        connector->notifyGUIClosing();
+    if (!guiFrame)
+        return;
+    saveDialog->cancel();
+    guiFrame->unregisterMouseObserver(this);
+    guiFrame->unregisterViewAddedRemovedObserver(this);
+    // The views leave the frame first: a gesture under way ends as the host expects.
+    guiFrame->close();
+    endAllGestures();
+    releaseBindings();
+    parameterCopies.clear();
+    timer->stop();
+    releaseFrame();
+}
+
+void PluginGUI::releaseFrame()
+{
+    if (!guiFrame)
+        return;
+    guiFrame->close();
+    guiFrame->forget();
+    guiFrame = nullptr;
+    frame = nullptr;
+    appliedScaleIndex = -1;
+}
+
+void PluginGUI::idle()
+{
+    if (connector) {
+        connector->notifyGUITimer();
+        for (CControl* meter : meterControls) {
+            if (!meter)
+                continue;
+            meter->setValue(static_cast<float>(connector->getParameterNormalized(meter->getTag())));
+            meter->invalid();
+        }
+    }
+    if (guiFrame)
+        guiFrame->idle();
+}
+
+CMessageResult PluginGUI::notify(CBaseObject* /*sender*/, IdStringPtr message)
+{
+    if (message == CVSTGUITimer::kMsgTimer && guiFrame)
+        idle();
+    return kMessageNotified;
+}
+
+int32_t PluginGUI::getKnobMode() const
+{
+    switch (knobMode) {
+    case 0:
+        return kCircularMode;
+    case 1:
+        return kRelativCircularMode;
+    default:
+        return kLinearMode;
+    }
+}
+
+void PluginGUI::scaleGUISize(uint32_t index)
+{
+    zoomFactor = zoomFactorOf(index);
+    appliedScaleIndex = index;
+    const double width = guiWidth * zoomFactor;
+    const double height = guiHeight * zoomFactor;
+    if (guiFrame) {
+        guiFrame->setSize(width, height);
+        guiFrame->setTransform(CGraphicsTransform().scale(zoomFactor, zoomFactor));
+        guiFrame->invalid();
+        guiFrame->setDirty(false);
+    }
+    if (windowFrame)
+        windowFrame->setWindowSize(0, 0, width, height);
+}
+
+void PluginGUI::getSize(float& width, float& height)
+{
+    CRect size;
+    guiFrame->getSize(size);
+    width = static_cast<float>(size.getWidth());
+    height = static_cast<float>(size.getHeight());
+}
+
+void PluginGUI::exitVSTGUILib() { VSTGUI::exit(); }
+
+} // namespace VSTGUI
