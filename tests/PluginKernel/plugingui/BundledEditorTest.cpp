@@ -193,10 +193,11 @@ TEST(BundledEditor, HostChangesMoveItsControlsAndGiantDoublesHalf)
     BundledGUI g;
     g.controller.setParameterNormalized(2, 0.75);
     for (CControl* control : g.gui.getControlUpdateReceiver(2)->getControls()) {
-        if (auto* label = dynamic_cast<CTextLabel*>(control))
+        if (auto* label = dynamic_cast<CTextLabel*>(control)) {
             EXPECT_EQ(label->getText(), "2.00 m");
-        else if (!dynamic_cast<CXYPad*>(control)) // the pad: ThePadShowsFrontUpAndLeftToTheLeft
+        } else if (!dynamic_cast<CXYPad*>(control)) { // the pad: ThePadShowsFrontUpAndLeftToTheLeft
             EXPECT_FLOAT_EQ(control->getValueNormalized(), 0.75f);
+        }
     }
     g.controller.setParameterNormalized(kScaleGUITag, 1.0);
     CRect size;
