@@ -16,10 +16,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
+#include <string>
 
 namespace VSTGUI::testing {
 namespace {
@@ -32,10 +33,11 @@ TEST(BundledEditor, EveryBitmapItNamesIsThere)
     ASSERT_TRUE(description->parse()) << description->getParseError();
     EXPECT_THAT(description->getTemplateNames(), ::testing::Contains("Editor"));
     const std::string text = readFile(kDescription);
-    const std::regex bitmap(R"re(<bitmap\s+name="([^"]+)")re");
+    const std::string opening = "<bitmap name=\"";
     int count = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), bitmap); it != std::sregex_iterator(); ++it) {
-        const std::string name = (*it)[1];
+    for (size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1)) {
+        const size_t start = at + opening.size();
+        const std::string name = text.substr(start, text.find('"', start) - start);
         const CBitmap* image = description->getBitmap(name);
         ASSERT_NE(image, nullptr) << name;
         EXPECT_GT(image->getWidth(), 0) << name;
@@ -55,17 +57,27 @@ struct WrittenView {
     }
 };
 
+// The attributes name="value" of each <view> and <template> element, found by plain search (the
+// file's values hold no quotes or angle brackets).
 std::vector<WrittenView> writtenViews(const std::string& text)
 {
     std::vector<WrittenView> views;
-    const std::regex element(R"re(<(view|template)\s([^>]*?)/?>)re");
-    const std::regex attribute(R"re(([A-Za-z-]+)="([^"]*)")re");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), element); it != std::sregex_iterator(); ++it) {
+    for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+        const bool isTemplate = text.compare(at, 10, "<template ") == 0;
+        if (!isTemplate && text.compare(at, 6, "<view ") != 0)
+            continue;
+        const std::string body = text.substr(at, text.find('>', at) - at);
         WrittenView view;
-        const std::string body = (*it)[2];
-        for (auto a = std::sregex_iterator(body.begin(), body.end(), attribute); a != std::sregex_iterator(); ++a)
-            view.attributes[(*a)[1]] = (*a)[2];
-        if ((*it)[1] == "template")
+        for (size_t equals = body.find("=\""); equals != std::string::npos; equals = body.find("=\"", equals + 1)) {
+            size_t nameStart = equals;
+            while (nameStart > 0 && (std::isalnum(static_cast<unsigned char>(body[nameStart - 1])) || body[nameStart - 1] == '-'))
+                --nameStart;
+            const size_t valueStart = equals + 2;
+            const size_t valueEnd = body.find('"', valueStart);
+            view.attributes[body.substr(nameStart, equals - nameStart)] = body.substr(valueStart, valueEnd - valueStart);
+            equals = valueEnd;
+        }
+        if (isTemplate)
             view.attributes.erase("name"); // the template's own name, not a view attribute
         views.push_back(view);
     }
