@@ -132,6 +132,12 @@ TEST(BundledEditor, EveryControlTagNamesAParameterOfThePlugIn)
         EXPECT_EQ(view.get("custom-view-name"), expected.customView) << i;
         EXPECT_EQ(view.get("class"), expected.className) << i;
         EXPECT_EQ(view.get("control-tag"), expected.tagName) << i;
+        // Each says what it does; those of the positions and distance say so in metres.
+        EXPECT_FALSE(view.get("tooltip").empty()) << i;
+        if (expected.parameter == 2 || expected.parameter == 3 || expected.parameter == 6 ||
+            expected.parameter == kXYPadTag) {
+            EXPECT_NE(view.get("tooltip").find("metres"), std::string::npos) << i;
+        }
         const int32_t tag = description->getTagForName(expected.tagName);
         EXPECT_EQ(tag, expected.parameter) << expected.tagName;
         if (tag == static_cast<int32_t>(kBypassParamID) || tag == kXYPadTag)
@@ -149,7 +155,7 @@ struct BundledGUI {
     BundledGUI()
     {
         controller.parameters = {{2, {0.5, -4.0, 4.0}}, {3, {0.5, -4.0, 4.0}}, {6, {0.0, 0.0, 4.0}},
-                                 {kScaleGUITag, {0.6, 0.0, 5.0, 5}}};
+                                 {kScaleGUITag, {0.6, 0.0, 5.0, 5}}, {kBypassParamID, {0.0, 0.0, 1.0, 1}}};
         controller.changed = [this](uint32_t id, double normalized) {
             if (ControlUpdateReceiver* record = gui.getControlUpdateReceiver(static_cast<int32_t>(id)))
                 record->updateFromNormalized(static_cast<float>(normalized), nullptr);
@@ -255,6 +261,34 @@ TEST(BundledEditor, ThePadShowsFrontUpAndLeftToTheLeft)
         EXPECT_NEAR(centre.x, area.left + radius + c.right * travel, 0.5) << c.x << " " << c.y;
         EXPECT_NEAR(centre.y, area.top + radius + c.down * travel, 0.5) << c.x << " " << c.y;
     }
+}
+
+TEST(BundledEditor, BypassShowsItsState)
+{
+    BundledGUI g;
+    ControlUpdateReceiver* record = g.gui.getControlUpdateReceiver(static_cast<int32_t>(kBypassParamID));
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->getControls().size(), 1u);
+    auto* button = dynamic_cast<CTextButton*>(record->getControls()[0]);
+    ASSERT_NE(button, nullptr);
+    auto* screen = OffscreenPlatformFrame::of(g.gui.getFrame());
+    const CRect area = button->getViewSize(); // in the title bar, which starts at the frame's origin
+    auto pixels = [&] {
+        screen->renderAll();
+        std::vector<CColor> seen;
+        for (CCoord y = area.top + 2; y < area.bottom - 2; y += 2)
+            for (CCoord x = area.left + 2; x < area.right - 2; x += 2)
+                seen.push_back(screen->getPixel(static_cast<int32_t>(x), static_cast<int32_t>(y)));
+        return seen;
+    };
+    const auto off = pixels();
+    EXPECT_EQ(button->getValueNormalized(), 0.f);
+    g.controller.setParameterNormalized(kBypassParamID, 1.0);
+    EXPECT_EQ(button->getValueNormalized(), 1.f);
+    const auto on = pixels();
+    EXPECT_NE(on, off) << "the lit button looks different";
+    g.controller.setParameterNormalized(kBypassParamID, 0.0);
+    EXPECT_EQ(pixels(), off);
 }
 
 TEST(BundledEditor, TheTitleShowsTheBuiltVersion)
