@@ -130,17 +130,19 @@ if [ "${VELMORA_SKIP_SANITIZE:-0}" != 1 ]; then
 fi
 
 # ThreadSanitizer: the tests of one thread beside another (the audio thread beside the main thread;
-# a producer thread feeding the custom views' queues beside the UI timer) and the renderer's tests
-# (it writes its file on a thread of its own), in a build of its own (VELMORA_SKIP_TSAN=1 skips it).
+# a producer thread feeding the custom views' queues beside the UI timer; velmora-render's batch
+# workers) and the renderer's tests (it writes its file on a thread of its own), in a build of its
+# own (VELMORA_SKIP_TSAN=1 skips it).
 if [ "${VELMORA_SKIP_TSAN:-0}" != 1 ]; then
     mkdir -p build-tsan
     echo "=== build-tsan: configure and build" >&2
     if cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVELMORA_TSAN=ON -DVELMORA_BUILD_BENCHMARKS=OFF \
             -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >build-tsan/configure.log 2>&1 &&
-        build_showing_diagnostics build-tsan --target vst3_module_tests customviews_tests render_tests; then
+        build_showing_diagnostics build-tsan --target vst3_module_tests customviews_tests render_tests \
+            render_binaural_tests; then
         echo "=== build-tsan: tests" >&2
         TSAN_OPTIONS="halt_on_error=1" run_ctest build-tsan -j "$jobs" \
-            -R '^(Concurrency|Render|RenderThroughEncoder|RenderErrors|Outputs|RendererProgram|MixToFile)\.' ||
+            -R '^(Concurrency|Render|RenderThroughEncoder|RenderErrors|Outputs|RendererProgram|MixToFile|BatchRunner|BatchRender)\.' ||
             failed+=(build-tsan)
     else
         cat build-tsan/configure.log >&2

@@ -206,13 +206,15 @@ TEST_F(Render, IntegerSubtypesClipInsteadOfWrapping)
         ASSERT_GT(s, 0.99f);
 }
 
-TEST_F(Render, PrintsOneSummaryLineAndTimingsOnlyWhenAskedAndNothingWhenQuiet)
+TEST_F(Render, PrintsTheSummaryAndLoudnessLinesAndTimingsOnlyWhenAskedAndNothingWhenQuiet)
 {
     writeAudio("in.wav", {std::vector<float>(48000, 0.25f)});
     const CommandResult plain = run({path("in.wav"), "-o", path("out.wav"), "--x", "0", "--y", "4"});
     ASSERT_EQ(plain.code, 0) << plain.err;
     EXPECT_EQ(plain.err, "");
-    ASSERT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 1) << plain.out;
+    ASSERT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 2) << plain.out;
+    // A constant is no sound to BS.1770's weighting, which leaves only the step at its start.
+    EXPECT_NE(plain.out.find("\nloudness: source -38.3 LUFS, W -38.3 LUFS\n"), std::string::npos) << plain.out;
     // Each order of a horizontal SN3D source carries the input's level (-12.0 dBFS) in its RMS; the
     // peaks are the largest gain of the order at 90 degrees: sqrt(3)/2 and sqrt(5/8).
     for (const char* part : {"rendered 1.000 s (48000 Hz, 1 source)", "16 channels ACN/SN3D", "x real time",

@@ -35,10 +35,12 @@ std::string floatWav(const std::vector<float>& samples, std::size_t promised)
 }
 
 // The part of the summary line that follows the timing: the levels.
+// The levels of the summary's first line, its end included (the loudness line follows it).
 std::string levelsOf(const std::string& summary)
 {
     const auto at = summary.find("peak/RMS dBFS");
-    return at == std::string::npos ? "(no levels in: " + summary + ")" : summary.substr(at);
+    return at == std::string::npos ? "(no levels in: " + summary + ")"
+                                   : summary.substr(at, summary.find('\n', at) + 1 - at);
 }
 
 bool allFinite(const Channels& channels)

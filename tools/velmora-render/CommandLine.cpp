@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "HrtfSet.h"
 #include "RenderError.h"
 
 #include <CLI/CLI.hpp>
@@ -43,6 +44,15 @@ void requireFinite(const CLI::Option* option, double value)
 
 }  // namespace
 
+bool sampleFormatNamed(const std::string& name, int& subtype)
+{
+    const auto found = kSubtypes.find(name);
+    if (found == kSubtypes.end())
+        return false;
+    subtype = found->second;
+    return true;
+}
+
 CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& out)
 {
     CommandLine result;
@@ -61,8 +71,17 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     auto* input = app.add_option("input", source.file, "Audio file to encode (WAV, AIFF, FLAC, ...)")->type_name("FILE");
     auto* scene = app.add_option("--scene", o.sceneFile, "JSON scene of several sources, summed into one mix")
         ->type_name("FILE");
-    app.add_option("-o,--output", o.output, "Ambisonic WAV file to write")->type_name("FILE")->required();
-    app.add_option("--order", o.order, "Ambisonic order: 4, 9 or 16 channels")
+    auto* output = app.add_option("-o,--output", o.output, "Ambisonic WAV file to write")->type_name("FILE");
+    auto* binaural = app.add_option("--binaural", o.binauralFile, "Also write the mix rendered for headphones (stereo float WAV)")
+        ->type_name("FILE");
+    auto* hrtf = app.add_option("--hrtf", o.hrtfFile, "SOFA HRTF set for --binaural (default: " +
+                                                         std::string(kDefaultHrtfSet) + ", MIT KEMAR)")
+        ->type_name("FILE");
+    auto* batch = app.add_option("--batch", result.batchFile, "JSON list of renders to run side by side")
+        ->type_name("FILE");
+    auto* jobs = app.add_option("-j,--jobs", result.workers, "Worker threads for --batch (default: one per core)")
+        ->type_name("N")->check(CLI::Range(1, 1024));
+    auto* orderOption = app.add_option("--order", o.order, "Ambisonic order: 4, 9 or 16 channels")
         ->check(CLI::IsMember({1, 2, 3}))->capture_default_str();
     auto* channel = app.add_option("--channel", source.pick.channel, "Use channel N of the input (1 = first)")
         ->type_name("N")->check(kChannelNumber);
@@ -78,16 +97,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
                      ->type_name("SECONDS");
     auto* radius = app.add_option("--radius", position.orbitRadius, "Orbit radius in metres")
         ->type_name("METRES")->capture_default_str();
-    app.add_option("--block", o.blockSize, "Frames per block, one position point per block")
+    auto* blockOption = app.add_option("--block", o.blockSize, "Frames per block, one position point per block")
         ->type_name("FRAMES")->check(CLI::Range(1, 65536))->capture_default_str();
     auto* normOption = app.add_option("--norm", norm, "Normalisation of the output")
         ->check(CLI::IsMember({"sn3d", "n3d"}))->capture_default_str();
     auto* fumaFlag = app.add_flag("--fuma", fuma, "FuMa output (first order: W/sqrt(2), then X Y Z)");
-    app.add_option("--subtype", subtype, "Sample format of the WAV output")
+    auto* subtypeOption = app.add_option("--subtype", subtype, "Sample format of the WAV output")
         ->check(CLI::IsMember({"float", "double", "pcm16", "pcm24", "pcm32"}))->capture_default_str();
     auto* state = app.add_option("--state", o.stateFile, "Load this plug-in state before rendering")->type_name("FILE");
     auto* saveState = app.add_option("--save-state", o.saveStateFile, "Save the plug-in state after rendering")->type_name("FILE");
-    app.add_option("--plot", o.plotFile, "Draw the direction map and channel levels into this PNG")
+    auto* plotOption = app.add_option("--plot", o.plotFile, "Draw the direction map and channel levels into this PNG")
         ->type_name("FILE");
     app.add_option("--plugin", o.bundlePath, "The Velmora.vst3 bundle (default: the usual VST3 folders)")
         ->type_name("PATH");
@@ -101,6 +120,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     fumaFlag->excludes(normOption);
     for (CLI::Option* perSource : {input, channel, mixFlag, gain, x, y, path, orbit, radius, state, saveState})
         scene->excludes(perSource);
+    hrtf->needs(binaural);
+    jobs->needs(batch);
+    // A batch file gives every render's own options; only what serves them all goes beside it.
+    for (CLI::Option* perRender : {input, scene, output, binaural, hrtf, channel, mixFlag, gain, x, y, path, orbit,
+                                   radius, state, saveState, normOption, fumaFlag, orderOption, blockOption,
+                                   subtypeOption, plotOption})
+        batch->excludes(perRender);
 
     try {
         app.parse(argc, argv);
@@ -112,8 +138,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
         throw RenderError(ExitCode::usage, e.what());
     }
 
+    if (batch->count() > 0)
+        return result;
     if (input->count() == 0 && scene->count() == 0)
-        throw RenderError(ExitCode::usage, "give an input file or --scene FILE (see --help)");
+        throw RenderError(ExitCode::usage, "give an input file or --scene FILE, or --batch FILE (see --help)");
+    if (output->count() == 0)
+        throw RenderError(ExitCode::usage, "--output is required (see --help)");
     const std::pair<const CLI::Option*, double> numbers[] = {
         {gain, source.gainDb}, {x, position.x}, {y, position.y}, {orbit, position.orbitSeconds},
         {radius, position.orbitRadius}};
@@ -125,7 +155,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
         throw RenderError(ExitCode::usage, "--radius: must not be negative");
 
     o.normalisation = fuma ? Normalisation::fuma : (norm == "n3d" ? Normalisation::n3d : Normalisation::sn3d);
-    o.subtype = kSubtypes.at(subtype);
+    sampleFormatNamed(subtype, o.subtype);
 
     if (scene->count() == 0) {
         if (mix)

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <ostream>
+#include <string>
 
 namespace VelmoraRender {
 
@@ -14,6 +15,8 @@ public:
     ~ProgressBar();
 
     void update(double renderedSeconds);
+    // The bar at `fraction` (0..1) with `detail` after the percentage, at most ten times a second.
+    void show(double fraction, const std::string& detail);
     void finish();
 
 private:

@@ -26,6 +26,9 @@ enum class ExitCode : int {
     encoderUnavailable = 13,  // the plug-in bundle is missing or does not load
     encoderRefused = 14,      // the plug-in refuses the bus arrangement of the order asked for
     outputNotFinite = 15,     // the output would hold infinite or NaN samples (a gain too large)
+    badHrtf = 16,             // the HRTF set (--hrtf) is missing, not SOFA, or has no measurement near ear height
+    badBatch = 17,            // a batch file is missing, not JSON, or describes its jobs wrongly
+    batchIncomplete = 18,     // some jobs of a batch failed (each is reported); the others were rendered
     interrupted = 130,        // SIGINT or SIGTERM during the render (128 + SIGINT, as shells do)
 };
 

@@ -48,6 +48,8 @@ struct RenderOptions {
     std::string stateFile;      // --state
     std::string saveStateFile;  // --save-state
     std::string plotFile;       // --plot
+    std::string binauralFile;   // --binaural: the headphone rendering
+    std::string hrtfFile;       // --hrtf; empty: the default set
     std::string bundlePath;     // --plugin
     bool quiet = false;
     bool timing = false;

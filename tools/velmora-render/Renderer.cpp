@@ -4,7 +4,10 @@
 #include "CircularHarmonics.h"
 #include "DirectionMap.h"
 #include "DirectionPlot.h"
+#include "HeadphoneOutput.h"
+#include "HrtfSet.h"
 #include "KeyframeFile.h"
+#include "LoudnessMeter.h"
 #include "MonoSourceReader.h"
 #include "PendingFile.h"
 #include "PositionPath.h"
@@ -128,6 +131,8 @@ void checkDistinctFiles(const RenderOptions& options)
         outputs.push_back({"--plot", options.plotFile});
     if (!options.saveStateFile.empty())
         outputs.push_back({"--save-state", options.saveStateFile});
+    if (!options.binauralFile.empty())
+        outputs.push_back({"--binaural", options.binauralFile});
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         for (std::size_t j = i + 1; j < outputs.size(); ++j)
             if (sameFile(outputs[i].second, outputs[j].second))
@@ -143,6 +148,7 @@ struct Source {
     PositionPath path;
     float gain = 1.0f;
     std::unique_ptr<BlockEncoder> encoder;
+    std::unique_ptr<LoudnessMeter> loudness;  // of the source as read
     std::vector<float> samples;  // the current chunk
 };
 
@@ -162,6 +168,7 @@ std::vector<Source> openSources(const RenderOptions& options, int chunk)
             throw RenderError(ExitCode::outputNotFinite, message.str());
         }
         source.samples.assign(chunk, 0.0f);
+        source.loudness = std::make_unique<LoudnessMeter>(1, source.reader->sampleRate(), false, chunk);
         const MonoSourceReader& first = *sources.front().reader;
         if (source.reader->sampleRate() != first.sampleRate())
             throw RenderError(ExitCode::sampleRateMismatch,
@@ -236,14 +243,19 @@ void settle(std::vector<Source>& sources, ChannelBuffers& scratch, int block)
     }
 }
 
-// Reads the next chunk of every source (zeros after its end, gain applied); returns the frames of
-// the longest, 0 when all have ended.
-int readChunk(std::vector<Source>& sources, int chunk)
+// Reads the next chunk of every source (zeros after its end, loudness measured, then the gain
+// applied); returns the frames of the longest, 0 when all have ended.
+int readChunk(std::vector<Source>& sources, int chunk, RenderTimings& time)
 {
     int frames = 0;
     for (Source& source : sources) {
         const int got = source.reader->read(source.samples.data(), chunk);
         std::fill(source.samples.begin() + got, source.samples.end(), 0.0f);
+        {
+            Stopwatch watch(time.loudness);
+            const float* samples = source.samples.data();
+            source.loudness->add(&samples, got);
+        }
         if (source.gain != 1.0f)
             for (int i = 0; i < got; ++i)
                 source.samples[i] *= source.gain;
@@ -285,12 +297,15 @@ PlotContent plotContent(const RenderOptions& options, const RenderReport& report
 {
     PlotContent content;
     content.seconds = static_cast<double>(report.frames) / report.sampleRate;
-    char title[160];
-    std::snprintf(title, sizeof title, "%s: order %d %s, %d Hz, %.2f s, %d source%s",
+    char title[256];
+    std::snprintf(title, sizeof title, "%s: order %d %s, %d Hz, %.2f s, %d source%s; W %s",
                   std::filesystem::path(options.output).filename().c_str(), options.order,
                   report.layout.convention.c_str(), report.sampleRate, content.seconds, report.sources,
-                  report.sources == 1 ? "" : "s");
+                  report.sources == 1 ? "" : "s", loudnessText(report.loudness.w).c_str());
     content.title = title;
+    if (report.loudness.headphones)
+        content.title += ", headphones " + loudnessText(report.loudness.headphonesLufs) + " (true peak " +
+                         truePeakText(report.loudness.headphonesTruePeak) + ")";
     content.map = &map;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const std::string name = std::filesystem::path(options.sources[i].file).filename().string();
@@ -337,6 +352,12 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
     std::optional<PendingFile> savedState;
     if (!options.saveStateFile.empty())
         savedState.emplace(options.saveStateFile, ExitCode::outputUnwritable);
+    std::optional<HeadphoneOutput> headphones;
+    if (!options.binauralFile.empty()) {
+        Stopwatch watch(time.headphones);
+        headphones.emplace(options.binauralFile, options.hrtfFile.empty() ? kDefaultHrtfSet : options.hrtfFile,
+                           options.order, report.sampleRate, chunk, totalFrames);
+    }
 
     const EncoderSetup setup{options.order, rate, block, options.bundlePath};
     for (Source& source : sources) {
@@ -352,6 +373,7 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
 
     AmbisonicFileWriter writer(output, layout, report.sampleRate, options.subtype, totalFrames);
     LevelMeter meter(layout);
+    LoudnessMeter wLoudness(1, report.sampleRate, false, chunk);
     std::optional<DirectionMap> map;
     if (plot)
         map.emplace(options.order, totalFrames, PlotGeometry::kMapWidth);
@@ -370,7 +392,7 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
         int frames;
         {
             Stopwatch watch(time.read);
-            frames = readChunk(sources, chunk);
+            frames = readChunk(sources, chunk, time);
         }
         if (frames == 0)
             break;
@@ -389,6 +411,14 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
             interleaveForFile(layout, mix.all(), frames, writeBehind.buffer());
         }
         {
+            Stopwatch watch(time.loudness);
+            wLoudness.add(mix.all(), frames);
+        }
+        if (headphones) {
+            Stopwatch watch(time.headphones);
+            headphones->add(mix.all(), frames);
+        }
+        {
             Stopwatch watch(time.writeWaited);
             writeBehind.submit(frames);
         }
@@ -405,6 +435,18 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
         writeBehind.finish();
     }
     time.write += writeBehind.writeSeconds();
+    if (headphones) {
+        Stopwatch watch(time.headphones);
+        headphones->finish();
+    }
+    for (const Source& source : sources)
+        report.loudness.sources.push_back(source.loudness->integrated());
+    report.loudness.w = wLoudness.integrated();
+    if (headphones) {
+        report.loudness.headphones = true;
+        report.loudness.headphonesLufs = headphones->loudness();
+        report.loudness.headphonesTruePeak = headphones->truePeak();
+    }
 
     for (int c = 0; c < layout.channels; ++c)
         report.channelLevels.push_back(meter.channel(c));
@@ -423,6 +465,8 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
         savedState->writeAll(sources.front().encoder->state());
 
     output.commit();
+    if (headphones)
+        headphones->commit();
     if (plot)
         plot->commit();
     if (savedState)

@@ -1,11 +1,13 @@
 // Renderer: one offline render from RenderOptions. Streams every source file in chunks, runs one
 // encoder per source block by block over the same timeline with one position point per block,
 // sums the encoders into one ACN/SN3D mix, converts it to the output convention, measures and
-// writes it (on a thread of its own, while the next chunk is encoded), and draws the plot.
-// Nothing appears under an output name unless the whole render succeeded (a device or FIFO is
-// written as the render goes). What the user should know but does not stop the render (a
-// truncated input, samples that are not finite, a bypassed state, clipping) goes to the warning
-// hook. Memory is fixed by the block and chunk sizes, never by the length of the files.
+// writes it (on a thread of its own, while the next chunk is encoded), renders it for headphones
+// when asked (HeadphoneOutput), measures the loudness of the sources, of W and of the headphone
+// mix, and draws the plot. Nothing appears under an output name unless the whole render
+// succeeded (a device or FIFO is written as the render goes). What the user should know but
+// does not stop the render (a truncated input, samples that are not finite, a bypassed state,
+// clipping) goes to the warning hook. Memory is fixed by the block and chunk sizes, never by
+// the length of the files.
 // Runs on the calling thread, but for the file's writes; the interrupt flag may be set by a signal
 // handler.
 #pragma once
@@ -41,7 +43,18 @@ struct RenderTimings {
     double write = 0.0;   // writing the output file, on a thread beside the rest
     double writeWaited = 0.0;  // the part of it the render waited for
     double plot = 0.0;    // accumulating and drawing the direction map
+    double headphones = 0.0;  // the headphone file: reading the HRTF set, filtering, measuring, writing
+    double loudness = 0.0;    // the loudness of the sources and of W
     double total = 0.0;
+};
+
+// Integrated loudness in LUFS (-infinity for silence, below BS.1770's absolute gate).
+struct LoudnessReport {
+    std::vector<double> sources;  // each source as read, before its gain
+    double w = 0.0;               // W of the ACN/SN3D mix
+    bool headphones = false;      // a headphone file was written
+    double headphonesLufs = 0.0;
+    double headphonesTruePeak = 0.0;  // linear
 };
 
 struct RenderReport {
@@ -51,6 +64,7 @@ struct RenderReport {
     OutputLayout layout;
     std::vector<Level> channelLevels;  // per written channel
     std::vector<Level> orderLevels;    // per Ambisonic order, 0 .. order
+    LoudnessReport loudness;
     RenderTimings timings;
 };
 

@@ -52,7 +52,9 @@ std::string resolved(const std::filesystem::path& folder, const std::string& fil
     return path.is_absolute() ? file : (folder / path).string();
 }
 
-SourceRequest parseSource(const json& entry, const std::string& where, const std::filesystem::path& folder)
+}  // namespace
+
+SourceRequest parseSceneSource(const json& entry, const std::string& where, const std::filesystem::path& folder)
 {
     if (!entry.is_object())
         throw RenderError(ExitCode::badScene, where + "must be an object");
@@ -110,7 +112,6 @@ SourceRequest parseSource(const json& entry, const std::string& where, const std
     return source;
 }
 
-}  // namespace
 
 std::vector<SourceRequest> parseScene(const std::string& text, const std::string& name,
                                       const std::filesystem::path& folder)
@@ -166,7 +167,7 @@ std::vector<SourceRequest> parseScene(const std::string& text, const std::string
 
     std::vector<SourceRequest> sources;
     for (std::size_t i = 0; i < list.size(); ++i)
-        sources.push_back(parseSource(list[i], name + ": source " + std::to_string(i + 1) + ": ", folder));
+        sources.push_back(parseSceneSource(list[i], name + ": source " + std::to_string(i + 1) + ": ", folder));
     return sources;
 }
 

@@ -9,6 +9,8 @@
 
 #include "RenderOptions.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,5 +22,10 @@ std::vector<SourceRequest> parseScene(const std::string& text, const std::string
                                       const std::filesystem::path& folder);
 
 std::vector<SourceRequest> readSceneFile(const std::string& path);
+
+// One source from its JSON object, as a scene lists it (a batch job holds the same keys);
+// `where` starts every message ("scene.json: source 2: ").
+SourceRequest parseSceneSource(const nlohmann::json& entry, const std::string& where,
+                               const std::filesystem::path& folder);
 
 }  // namespace VelmoraRender

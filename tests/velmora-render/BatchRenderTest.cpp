@@ -1,0 +1,156 @@
+// velmora-render --batch end to end, through the built Velmora.vst3: jobs on several workers,
+// one bad job reported by its name and reason while the others are rendered, the exit code, and
+// the batch files that are refused before any job starts.
+#include "RenderError.h"
+#include "RenderFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using VelmoraRender::ExitCode;
+
+class BatchRender : public RenderFixture {
+protected:
+    BatchRender() { throughPlugin = true; }
+
+    void SetUp() override
+    {
+        RenderFixture::SetUp();
+        writeAudio("a.wav", {noise(6000, 1)});
+        writeAudio("b.wav", {noise(4000, 2), noise(4000, 3)});
+        writeText("scene.json", R"({"sources": [{"file": "a.wav", "x": 1}, {"file": "b.wav", "mix": true, "orbit": 2}]})");
+    }
+};
+
+TEST_F(BatchRender, ABadJobIsReportedAndTheOthersAreRendered)
+{
+    writeText("batch.json", R"({"jobs": [
+        {"name": "left", "file": "a.wav", "x": 0, "y": 4, "output": "a-amb.wav", "binaural": "a-hp.wav", "order": 2},
+        {"name": "missing", "file": "nothere.wav", "output": "c-amb.wav", "binaural": "c-hp.wav"},
+        {"scene": "scene.json", "output": "s-amb.wav", "plot": "s.png", "fuma": true, "order": 1}]})");
+    const std::set<std::string> before = files();
+    const CommandResult result = run({"--batch", path("batch.json"), "-j", "3"});
+    EXPECT_EQ(result.code, static_cast<int>(ExitCode::batchIncomplete)) << result.err;
+    EXPECT_NE(result.err.find("velmora-render: error: job 2 (missing): cannot read " + path("nothere.wav")),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("batch: 2 of 3 jobs rendered on 3 workers in "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("; failed: job 2 (missing)\n"), std::string::npos) << result.err;
+    EXPECT_NE(result.out.find("job 1 (left): rendered 0.125 s"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("job 3 (s-amb.wav): rendered 0.125 s"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("job 1 (left): loudness: source "), std::string::npos) << result.out;
+
+    std::set<std::string> added;
+    for (const std::string& name : files())
+        if (before.count(name) == 0)
+            added.insert(name);
+    EXPECT_EQ(added, (std::set<std::string>{"a-amb.wav", "a-hp.wav", "s-amb.wav", "s.png"}));
+
+    // Each output is what the same render alone writes.
+    EXPECT_EQ(readAudio("a-amb.wav").channels.size(), 9u);
+    EXPECT_EQ(readAudio("a-hp.wav").info.frames, 6000);
+    const CommandResult alone = run({path("a.wav"), "--x", "0", "--y", "4", "-o", path("alone.wav"), "--binaural",
+                                     path("alone-hp.wav"), "--order", "2", "-q"});
+    ASSERT_EQ(alone.code, 0) << alone.err;
+    EXPECT_EQ(firstDifference(readAudio("a-amb.wav").channels, readAudio("alone.wav").channels), "");
+    EXPECT_EQ(firstDifference(readAudio("a-hp.wav").channels, readAudio("alone-hp.wav").channels), "");
+    const AudioFile scene = readAudio("s-amb.wav");
+    EXPECT_EQ(scene.channels.size(), 4u);
+    EXPECT_EQ(scene.info.frames, 6000);
+}
+
+// Sixteen jobs on four workers, all rendered, quietly; exit 0.
+TEST_F(BatchRender, EveryJobOfALargerBatchIsRendered)
+{
+    std::string jobs;
+    for (int i = 0; i < 16; ++i)
+        jobs += std::string(i == 0 ? "" : ",") + R"({"file": "a.wav", "orbit": )" + std::to_string(i + 1) +
+                R"(, "output": "out)" + std::to_string(i) + R"(.wav"})";
+    writeText("batch.json", R"({"jobs": [)" + jobs + "]}");
+    const CommandResult result = run({"--batch", path("batch.json"), "-j", "4", "-q"});
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(readAudio("out" + std::to_string(i) + ".wav").info.frames, 6000) << i;
+}
+
+TEST_F(BatchRender, AFileThatDescribesJobsWronglyStartsNone)
+{
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav"},]})", "batch.json: not valid JSON: "},
+        {R"({"renders": []})", "batch.json: expected an object with a \"jobs\" list"},
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav"}], "workers": 2})", "batch.json: unknown key \"workers\""},
+        {R"({"jobs": []})", "\"jobs\" must be a list of at least one job"},
+        {R"({"jobs": [{"file": "a.wav"}]})", "batch.json: job 1: \"output\" is missing"},
+        {R"({"jobs": [{"output": "x.wav"}]})", "job 1: give \"file\" or \"scene\""},
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav", "speed": 2}]})", "job 1: unknown key \"speed\""},
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav", "gain": 2}]})", "job 1: unknown key \"gain\""},
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav", "order": 4}]})", "\"order\" must be a whole number from 1 to 3"},
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav", "fuma": true}]})", "FuMa output is first order only"},
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav", "x": 1, "orbit": 2}]})", "job 1: give one position"},
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav", "hrtf": "k.sofa"}]})", "\"hrtf\" needs \"binaural\""},
+        {R"({"jobs": [{"scene": "scene.json", "file": "a.wav", "output": "x.wav"}]})", "exclude each other"},
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav"}, {"file": "b.wav", "output": "y.wav", "plot": "x.wav"}]})",
+         "jobs 1 and 2 both write "},
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav"}, {"file": "x.wav", "output": "y.wav"}]})",
+         "job 2 reads " },
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav", "subtype": "pcm8"}]})", "\"subtype\" must be one of"},
+    };
+    for (const auto& c : cases) {
+        writeText("batch.json", c.text);
+        const std::set<std::string> before = files();
+        const CommandResult result = run({"--batch", path("batch.json")});
+        EXPECT_EQ(result.code, static_cast<int>(ExitCode::badBatch)) << c.text << ": " << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.text << ": " << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_EQ(files(), before) << c.text;
+    }
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } usage[] = {
+        {{"--batch", path("batch.json"), "-o", path("x.wav")}, "excludes"},
+        {{"--batch", path("batch.json"), "--order", "2"}, "excludes"},
+        {{path("a.wav"), "-o", path("x.wav"), "-j", "2"}, "--jobs requires --batch"},
+        {{"--batch", path("batch.json"), "-j", "0"}, "-j"},
+    };
+    for (const auto& u : usage) {
+        const CommandResult result = run(u.args);
+        EXPECT_EQ(result.code, static_cast<int>(ExitCode::usage)) << result.err;
+        EXPECT_NE(result.err.find(u.message), std::string::npos) << result.err;
+    }
+    const CommandResult missing = run({"--batch", path("gone.json")});
+    EXPECT_EQ(missing.code, static_cast<int>(ExitCode::badBatch));
+    EXPECT_NE(missing.err.find("cannot read batch file " + path("gone.json") + ": No such file"), std::string::npos);
+}
+
+// Workers side by side, each with its own plug-in instances of the one loaded module, the
+// headphone filters shared, FFTW planning beside them: every output is the one a render alone
+// writes. (The ThreadSanitizer build of ./test.sh runs this suite.)
+class Concurrency : public BatchRender {};
+
+TEST_F(Concurrency, BatchWorkersRenderSideBySideAsARenderAloneDoes)
+{
+    std::string jobs;
+    for (int i = 0; i < 6; ++i)
+        jobs += std::string(i == 0 ? "" : ",") + R"({"file": "a.wav", "orbit": )" + std::to_string(i + 1) +
+                R"(, "order": )" + std::to_string(i % 3 + 1) + R"(, "output": "out)" + std::to_string(i) +
+                R"(.wav", "binaural": "hp)" + std::to_string(i) + R"(.wav"})";
+    writeText("batch.json", R"({"jobs": [)" + jobs + "]}");
+    const CommandResult result = run({"--batch", path("batch.json"), "-j", "3", "-q"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    for (int i = 0; i < 6; ++i) {
+        const std::string n = std::to_string(i);
+        const CommandResult alone = run({path("a.wav"), "--orbit", std::to_string(i + 1), "--order",
+                                         std::to_string(i % 3 + 1), "-o", path("alone.wav"), "--binaural",
+                                         path("alone-hp.wav"), "-q"});
+        ASSERT_EQ(alone.code, 0) << alone.err;
+        EXPECT_EQ(firstDifference(readAudio("out" + n + ".wav").channels, readAudio("alone.wav").channels), "") << i;
+        EXPECT_EQ(firstDifference(readAudio("hp" + n + ".wav").channels, readAudio("alone-hp.wav").channels), "") << i;
+    }
+}

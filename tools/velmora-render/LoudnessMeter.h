@@ -1,0 +1,56 @@
+// LoudnessMeter: the integrated loudness of a signal after ITU-R BS.1770 (EBU R128), in LUFS,
+// and optionally its true peak (TruePeakMeter). libebur128 filters the channels (K-weighting,
+// front channels weighted 1.0 each, so a 1 kHz sine at -20 dBFS in one channel reads -23.0 LUFS)
+// and gives the loudness of each 400 ms block, one every 100 ms; the meter gates them (absolute
+// at -70 LUFS, relative at 10 LU below) from a histogram of 0.01 LU bins that holds each bin's
+// count and summed energy, so memory does not grow with the length of the signal and the result
+// is exact but for blocks within 0.01 LU of the relative gate. (libebur128's own histogram has
+// bins of 0.1 LU and sums their centres, which can read 0.05 LU off.) Owned by the renderer, one per measured signal, on its thread; add
+// allocates nothing.
+#pragma once
+
+#include "TruePeakMeter.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VelmoraRender {
+
+// "-23.0 LUFS"; "silent" below the absolute gate.
+std::string loudnessText(double lufs);
+// "-1.2 dBTP" for a linear true peak; "silent" for 0.
+std::string truePeakText(double peak);
+
+class LoudnessMeter {
+public:
+    // channels 1 or 2; maxFrames: the most frames one add call brings.
+    LoudnessMeter(int channels, int sampleRate, bool truePeak, int maxFrames);
+    ~LoudnessMeter();
+    LoudnessMeter(const LoudnessMeter&) = delete;
+    LoudnessMeter& operator=(const LoudnessMeter&) = delete;
+
+    // The next `frames` frames, one array per channel.
+    void add(const float* const* channels, int frames);
+
+    // LUFS; -infinity when everything is below the absolute gate (-70 LUFS), as silence is.
+    double integrated() const;
+    // The largest true peak over the channels, as a linear level (1 = full scale); 0 when the
+    // meter was made without true peak.
+    double truePeak() const;
+
+private:
+    struct State;  // libebur128's meter
+    std::unique_ptr<State> state_;
+    int channels_;
+    int maxFrames_;
+    std::unique_ptr<TruePeakMeter> truePeak_;
+    std::vector<float> interleaved_;
+    void feed(const float* interleaved, int frames);
+    int hop_;                        // frames per 100 ms
+    int untilBlock_;                 // frames until the next block is complete
+    std::vector<long long> counts_;  // per bin of block loudness
+    std::vector<double> energies_;   // per bin: the blocks' summed mean squares
+};
+
+}  // namespace VelmoraRender

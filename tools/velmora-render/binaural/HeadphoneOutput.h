@@ -1,0 +1,54 @@
+// HeadphoneOutput: the headphone file of a render (--binaural): the mix rendered through the
+// HRTF set's folded filters into a two-channel float WAV file as long as the Ambisonic one, at
+// its rate, with its integrated loudness and true peak measured on the way. Like every output it
+// appears under its name only on commit, when the whole render has succeeded. The folded filters
+// are kept for the process, by set, order and rate, so the jobs of a batch share them.
+// Owned by the renderer, on its thread; memory is fixed by the filters and the chunk size.
+#pragma once
+
+#include "AmbisonicFileWriter.h"
+#include "HeadphoneRenderer.h"
+#include "LoudnessMeter.h"
+#include "PendingFile.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VelmoraRender {
+
+class HeadphoneOutput {
+public:
+    // Reads the HRTF set and folds the filters for `order` at `sampleRate` (throws RenderError
+    // badHrtf), then opens `target` for `frames` frames (throws outputUnwritable). maxFrames: the
+    // most frames one add call brings.
+    HeadphoneOutput(const std::string& target, const std::string& hrtfFile, int order, int sampleRate,
+                    int maxFrames, std::int64_t frames);
+
+    // The next `frames` frames of the order's ACN/SN3D channels.
+    void add(const float* const* acn, int frames);
+
+    // After the last add: writes the last frames and completes the file.
+    void finish();
+    void commit() { file_.commit(); }
+
+    const std::string& target() const { return file_.target(); }
+    double loudness() const { return meter_.integrated(); }  // LUFS
+    double truePeak() const { return meter_.truePeak(); }    // linear
+
+private:
+    void write(int frames, std::int64_t firstFrame);
+
+    int sampleRate_;
+    HeadphoneRenderer renderer_;  // first: a bad set fails before any file is opened
+    PendingFile file_;
+    AmbisonicFileWriter writer_;
+    LoudnessMeter meter_;
+    std::vector<float> left_;
+    std::vector<float> right_;
+    std::vector<float> interleaved_;
+    std::int64_t written_ = 0;
+};
+
+}  // namespace VelmoraRender
