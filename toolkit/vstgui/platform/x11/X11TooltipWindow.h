@@ -16,7 +16,7 @@ using cairo_surface_t = struct _cairo_surface;
 
 namespace VSTGUI {
 
-class X11TooltipWindow : private X11EventTarget {
+class X11TooltipWindow final : private X11EventTarget {
 public:
     // A tooltip for text near rootPointer (screen pixels) on screen; null when the window cannot
     // be made.
