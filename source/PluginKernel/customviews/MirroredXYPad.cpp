@@ -1,8 +1,6 @@
 // MirroredXYPad; see MirroredXYPad.h.
 #include "MirroredXYPad.h"
 
-#include "vstgui/drawing/CDrawContext.h"
-
 namespace VSTGUI {
 
 CPoint MirroredXYPad::getDrawnHandleCenter() const
@@ -14,15 +12,7 @@ CPoint MirroredXYPad::getDrawnHandleCenter() const
 void MirroredXYPad::draw(CDrawContext* context)
 {
     drawBack(context);
-    const CCoord diameter = getHandleDiameter();
-    if (diameter > 0) {
-        const CPoint centre = getDrawnHandleCenter();
-        context->setDrawMode(kAntiAliasing);
-        context->setFillColor(getFrameColor());
-        context->drawEllipse(CRect(centre.x - diameter / 2, centre.y - diameter / 2, centre.x + diameter / 2,
-                                   centre.y + diameter / 2),
-                             kDrawFilled);
-    }
+    drawHandle(context, getDrawnHandleCenter());
     setDirty(false);
 }
 
