@@ -4,6 +4,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -95,6 +96,56 @@ xcb_window_t findWindowOfSize(ServerView& server, xcb_window_t top, int width, i
     return found;
 }
 
+// The template's size.
+constexpr int kWidth = 560;
+constexpr int kHeight = 400;
+
+// How many of the window's pixels differ by more than 24 in a channel from the reference image's
+// pixel at the same place and from each of its eight neighbours (text drawn in the host's process
+// may fall a pixel aside); -1 when the sizes differ or either is missing.
+int differingPixels(const std::vector<uint32_t>& pixels, const juce::Image& reference)
+{
+    if (!reference.isValid() || reference.getWidth() != kWidth || reference.getHeight() != kHeight ||
+        pixels.size() != size_t(kWidth * kHeight))
+        return -1;
+    const auto close = [&](uint32_t p, int x, int y) {
+        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
+            return false;
+        const juce::Colour c = reference.getPixelAt(x, y);
+        return std::abs(int((p >> 16) & 0xff) - c.getRed()) <= 24 && std::abs(int((p >> 8) & 0xff) - c.getGreen()) <= 24
+               && std::abs(int(p & 0xff) - c.getBlue()) <= 24;
+    };
+    int count = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t p = pixels[size_t(y * kWidth + x)];
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy)
+                for (int dx = -1; dx <= 1 && !matched; ++dx)
+                    matched = close(p, x + dx, y + dy);
+            count += !matched;
+        }
+    return count;
+}
+
+// The window's pixels as a PNG in the current folder, to look at when the comparison fails.
+void writeImage(const std::vector<uint32_t>& pixels, const char* name)
+{
+    if (pixels.size() != size_t(kWidth * kHeight))
+        return;
+    juce::Image image(juce::Image::RGB, kWidth, kHeight, false);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t p = pixels[size_t(y * kWidth + x)];
+            image.setPixelAt(x, y, juce::Colour(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)));
+        }
+    const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(name);
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    if (out.openedOk())
+        juce::PNGImageFormat().writeImageToStream(image, out);
+}
+
 } // namespace
 
 void checkEditor(CheckLog& log, juce::AudioPluginFormat& format, const juce::PluginDescription& description)
@@ -124,18 +175,18 @@ void checkEditor(CheckLog& log, juce::AudioPluginFormat& format, const juce::Plu
     const auto top = static_cast<xcb_window_t>(reinterpret_cast<uintptr_t>(peer->getNativeHandle()));
 
     xcb_window_t pluginWindow = 0;
-    runUntil([&] { return (pluginWindow = findWindowOfSize(server, top, 400, 200)) != 0; }, 5000);
-    log.expect(editor->getWidth() == 400 && editor->getHeight() == 200,
-               "the editor takes the template's size, 400 x 200 (JUCE shows " + juce::String(editor->getWidth()) + " x "
+    runUntil([&] { return (pluginWindow = findWindowOfSize(server, top, kWidth, kHeight)) != 0; }, 5000);
+    log.expect(editor->getWidth() == kWidth && editor->getHeight() == kHeight,
+               "the editor takes the template's size, 560 x 400 (JUCE shows " + juce::String(editor->getWidth()) + " x "
                    + juce::String(editor->getHeight()) + ")");
-    if (!log.expect(pluginWindow != 0, "the plug-in's window of 400 x 200 is inside JUCE's window"))
+    if (!log.expect(pluginWindow != 0, "the plug-in's window of 560 x 400 is inside JUCE's window"))
         return;
 
     // Drawn: something besides one colour (JUCE paints its part black; the plug-in draws its panel).
     std::vector<uint32_t> pixels;
     runUntil(
         [&] {
-            pixels = server.image(pluginWindow, 400, 200);
+            pixels = server.image(pluginWindow, kWidth, kHeight);
             const uint32_t corner = pixels.empty() ? 0 : pixels[0];
             return std::count_if(pixels.begin(), pixels.end(), [corner](uint32_t p) { return p != corner; }) > 1000;
         },
@@ -146,8 +197,25 @@ void checkEditor(CheckLog& log, juce::AudioPluginFormat& format, const juce::Plu
                "the editor shows its panel and controls (" + juce::String(int(drawn)) + " pixels besides the corner's "
                    + juce::String::toHexString(int(corner)) + ")");
 
-    // "Scale GUI" at giant through JUCE's parameter, and back to normal: the window follows.
-    const std::pair<float, juce::Rectangle<int>> scales[] = {{1.0f, {600, 300}}, {0.0f, {259, 129}}, {0.6f, {400, 200}}};
+    // What JUCE's window shows is the editor drawn offscreen on the defaults (the tests' reference),
+    // within the reference test's tolerance, once the plug-in's window has settled.
+    const juce::Image reference = juce::ImageFileFormat::loadFrom(juce::File(VELMORA_EDITOR_REFERENCE));
+    int differing = -1;
+    runUntil(
+        [&] {
+            differing = differingPixels(server.image(pluginWindow, kWidth, kHeight), reference);
+            return differing >= 0 && differing <= kWidth * kHeight / 500;
+        },
+        3000);
+    if (!log.expect(differing >= 0 && differing <= kWidth * kHeight / 500,
+                    "JUCE's window shows the editor as its offscreen reference shows it (" + juce::String(differing)
+                        + " pixels differ)"))
+        writeImage(server.image(pluginWindow, kWidth, kHeight), "editor-in-juce.png");
+
+    // "Scale GUI" at giant through JUCE's parameter, and back to normal: the window follows, giant
+    // at 150 % of the template.
+    const std::pair<float, juce::Rectangle<int>> scales[] = {
+        {1.0f, {kWidth * 3 / 2, kHeight * 3 / 2}}, {0.0f, {363, 259}}, {0.6f, {kWidth, kHeight}}};
     for (const auto& [value, size] : scales) {
         setParameter(*plugin, kParamScaleGUI, value);
         runUntil([&] { return editor->getWidth() == size.getWidth() && server.geometry(top).getWidth() == size.getWidth(); },

@@ -11,7 +11,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <vector>
 
 #include <unistd.h>
 
@@ -39,11 +42,21 @@ namespace {
 constexpr ParamID kX = 2;
 constexpr ParamID kScaleGUI = 0x20005;
 
-// Where the bundled editor has its X slider (frame coordinates at 100 %): 220 wide at 60, 48, with a
-// handle 12 wide, so the handle's centre is at 66 + 208 n.
-constexpr int kSliderTop = 48;
-constexpr int kSliderHeight = 20;
-double handleCentreOf(double normalized) { return 66 + 208 * normalized; }
+constexpr ParamID kY = 3;
+constexpr uint32_t kReturn = 0xff0d;
+constexpr uint32_t kBackSpace = 0xff08;
+
+// The bundled editor's pad (frame coordinates at 100 %): 320 square at 16, 60 with a handle 20
+// across, X up the pad and Y across it with the left to the left. The handle's centre is at
+// 26 + 300 (1 - y) across and 70 + 300 (1 - x) down, for X and Y normalised.
+constexpr int kPadLeft = 16;
+constexpr int kPadTop = 60;
+constexpr int kPadSize = 320;
+constexpr int kHandle = 20;
+double handleDownOf(double xNormalized) { return kPadTop + kHandle / 2 + (kPadSize - kHandle) * (1 - xNormalized); }
+double handleAcrossOf(double yNormalized) { return kPadLeft + kHandle / 2 + (kPadSize - kHandle) * (1 - yNormalized); }
+// The X value field: 112 by 26 at 420, 96.
+const CPoint kXField(476, 109);
 
 class EditorTest : public HostedInstance {
 protected:
@@ -53,7 +66,7 @@ protected:
             GTEST_SKIP() << "no X display (./test.sh starts Xvfb)";
         ASSERT_TRUE(display.isOpen());
         HostedInstance::SetUp();
-        parent = display.createParent(50, 50, 700, 400, 0xff00ff);
+        parent = display.createParent(50, 50, 860, 620, 0xff00ff);
     }
     void TearDown() override
     {
@@ -98,22 +111,25 @@ protected:
         const auto children = display.children(parent);
         return children.empty() ? 0 : children.front();
     }
-    // The centre of the X slider's handle in the editor window (pixels at the given zoom), found
-    // by its orange: -1 when none is seen.
-    double handleCentre(double zoom = 1.0)
+    // The centre of the pad's handle down the pad, in frame coordinates (the editor window's pixels
+    // at the given zoom), found by its teal in the column through its centre: -1 when none is
+    // seen. Y is at its default (0 m), so the handle is in the pad's middle column.
+    double handleCentre(double zoom = 1.0, double yNormalized = 0.5)
     {
-        const int top = static_cast<int>((kSliderTop + kSliderHeight / 2) * zoom);
-        const auto row = display.image(editorWindow(), 0, static_cast<int16_t>(top), static_cast<uint16_t>(300 * zoom), 1);
+        const int column = static_cast<int>(handleAcrossOf(yNormalized) * zoom);
+        const auto pixels = display.image(editorWindow(), static_cast<int16_t>(column), static_cast<int16_t>(kPadTop * zoom), 1,
+                                          static_cast<uint16_t>(kPadSize * zoom));
         double sum = 0;
         int count = 0;
-        for (size_t x = 0; x < row.size(); ++x) {
-            const uint32_t p = row[x];
-            if (((p >> 16) & 0xff) > 200 && (p & 0xff) < 80) {
-                sum += static_cast<double>(x);
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const uint32_t p = pixels[i];
+            const uint32_t red = (p >> 16) & 0xff, green = (p >> 8) & 0xff, blue = p & 0xff;
+            if (green > 170 && blue > 150 && red < 130) {
+                sum += static_cast<double>(i);
                 ++count;
             }
         }
-        return count ? sum / count / zoom : -1;
+        return count ? (kPadTop * zoom + sum / count) / zoom : -1;
     }
     CPoint onScreen(double x, double y) { return CPoint(50 + x, 50 + y); }
 
@@ -160,19 +176,19 @@ TEST_F(EditorTest, OpensInTheHostsWindowAtTheTemplatesSize)
 
     ASSERT_EQ(attach(frame), kResultTrue);
     settle();
-    EXPECT_THAT(frame.resizes, ::testing::ElementsAre(ViewRect(0, 0, 400, 200)));
+    EXPECT_THAT(frame.resizes, ::testing::ElementsAre(ViewRect(0, 0, 560, 400)));
     EXPECT_EQ(view->getSize(&size), kResultTrue);
-    EXPECT_EQ(size, ViewRect(0, 0, 400, 200));
+    EXPECT_EQ(size, ViewRect(0, 0, 560, 400));
     EXPECT_GE(frame.eventHandlerCount(), 1u);
     EXPECT_GE(frame.timerCount(), 1u);
 
     ASSERT_NE(editorWindow(), 0u);
     const VSTGUI::CRect area = display.rootRect(editorWindow());
-    EXPECT_EQ(area.getWidth(), 400);
-    EXPECT_EQ(area.getHeight(), 200);
+    EXPECT_EQ(area.getWidth(), 560);
+    EXPECT_EQ(area.getHeight(), 400);
     // The panel and what is drawn on it; none of the parent's magenta shows through.
-    const auto pixels = display.image(editorWindow(), 0, 0, 400, 200);
-    const uint32_t panel = pixels[2 * 400 + 2];
+    const auto pixels = display.image(editorWindow(), 0, 0, 560, 400);
+    const uint32_t panel = pixels[2 * 560 + 2];
     EXPECT_NE(panel, 0xff00ffu);
     EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [panel](uint32_t p) { return p != panel; }), 1000);
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xff00ffu), 0);
@@ -180,18 +196,18 @@ TEST_F(EditorTest, OpensInTheHostsWindowAtTheTemplatesSize)
     // The view keeps its size: a host's proposal comes back as the view's own.
     ViewRect proposal(10, 10, 900, 700);
     EXPECT_EQ(view->checkSizeConstraint(&proposal), kResultFalse);
-    EXPECT_EQ(proposal, ViewRect(10, 10, 400, 200));
+    EXPECT_EQ(proposal, ViewRect(10, 10, 560, 400));
     EXPECT_EQ(view->canResize(), kResultFalse);
 
     // A size the host imposes resizes the window; nothing is scaled.
-    ViewRect imposed(0, 0, 500, 250);
+    ViewRect imposed(0, 0, 600, 450);
     EXPECT_EQ(view->onSize(&imposed), kResultTrue);
     EXPECT_EQ(view->onSize(nullptr), kResultTrue);
     settle();
     EXPECT_EQ(view->getSize(&size), kResultTrue);
     EXPECT_EQ(size, imposed);
-    EXPECT_EQ(display.rootRect(editorWindow()).getWidth(), 500);
-    EXPECT_NEAR(handleCentre(), handleCentreOf(1.0), 1.5); // X at its default, drawn at 100 %
+    EXPECT_EQ(display.rootRect(editorWindow()).getWidth(), 600);
+    EXPECT_NEAR(handleCentre(), handleDownOf(1.0), 1.5); // X at its default, drawn at 100 %
     EXPECT_EQ(frame.resizes.size(), 1u);
     EXPECT_EQ(view->removed(), kResultTrue);
 }
@@ -201,46 +217,90 @@ TEST_F(EditorTest, HostAutomationMovesTheControls)
     plugin->controller()->setParamNormalized(kX, 0.5);
     ASSERT_EQ(attach(frame), kResultTrue);
     settle();
-    EXPECT_NEAR(handleCentre(), handleCentreOf(0.5), 1.5);
+    EXPECT_NEAR(handleCentre(), handleDownOf(0.5), 1.5);
     plugin->controller()->setParamNormalized(kX, 0.75);
     settle();
-    EXPECT_NEAR(handleCentre(), handleCentreOf(0.75), 1.5);
+    EXPECT_NEAR(handleCentre(), handleDownOf(0.75), 1.5);
     plugin->controller()->setParamNormalized(kX, 0.0);
     settle();
-    EXPECT_NEAR(handleCentre(), handleCentreOf(0.0), 1.5);
+    EXPECT_NEAR(handleCentre(), handleDownOf(0.0), 1.5);
     view->removed();
     // Removed: a change reaches no control (and nothing breaks).
     plugin->controller()->setParamNormalized(kX, 1.0);
 }
 
-TEST_F(EditorTest, ADragReachesTheHostAsBeginPerformEnd)
+// The handle dragged past the pad's top-left corner: front left, X = +4 m and Y = +4 m, both in
+// one gesture that the host sees begun and ended for each.
+TEST_F(EditorTest, ThePadDraggedToTheTopLeftCornerIsFrontLeft)
 {
+    plugin->controller()->setParamNormalized(kX, 0.5);
     ASSERT_EQ(attach(frame), kResultTrue);
     settle();
     componentHandler.edits.clear();
-    const double y = kSliderTop + kSliderHeight / 2;
-    display.moveTo(onScreen(handleCentreOf(0.5), y));
+    display.moveTo(onScreen(handleAcrossOf(0.5), handleDownOf(0.5)));
     display.button(1, true);
     settle(60);
     for (int step = 1; step <= 4; ++step) {
-        display.moveTo(onScreen(handleCentreOf(0.5) + 13 * step, y));
+        display.moveTo(onScreen(handleAcrossOf(0.5) - 45 * step, handleDownOf(0.5) - 45 * step));
         settle(30);
     }
     display.button(1, false);
     settle();
 
+    using Edit = RecordingComponentHandler::Edit;
     const auto& edits = componentHandler.edits;
-    ASSERT_GE(edits.size(), 3u);
-    EXPECT_EQ(edits.front().kind, RecordingComponentHandler::Edit::kBegin);
-    EXPECT_EQ(edits.back().kind, RecordingComponentHandler::Edit::kEnd);
-    for (size_t i = 0; i < edits.size(); ++i) {
-        EXPECT_EQ(edits[i].id, kX) << i;
-        if (i > 0 && i + 1 < edits.size()) {
-            EXPECT_EQ(edits[i].kind, RecordingComponentHandler::Edit::kPerform) << i;
-        }
+    ASSERT_GE(edits.size(), 6u);
+    std::map<ParamID, std::vector<Edit::Kind>> kinds;
+    std::map<ParamID, double> last;
+    for (const auto& edit : edits) {
+        kinds[edit.id].push_back(edit.kind);
+        if (edit.kind == Edit::kPerform)
+            last[edit.id] = edit.value;
     }
-    EXPECT_NEAR(edits[edits.size() - 2].value, 0.75, 0.01);
-    EXPECT_NEAR(plugin->controller()->getParamNormalized(kX), 0.75, 0.01);
+    ASSERT_EQ(kinds.size(), 2u);
+    for (const ParamID id : {kX, kY}) {
+        ASSERT_GE(kinds[id].size(), 3u) << id;
+        EXPECT_EQ(kinds[id].front(), Edit::kBegin) << id;
+        EXPECT_EQ(kinds[id].back(), Edit::kEnd) << id;
+        EXPECT_EQ(std::count(kinds[id].begin(), kinds[id].end(), Edit::kBegin), 1) << id;
+        EXPECT_DOUBLE_EQ(last[id], 1.0) << id;
+        EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(id), 1.0) << id;
+    }
+    // Every begin comes before every perform, every end after.
+    EXPECT_EQ(edits[0].kind, Edit::kBegin);
+    EXPECT_EQ(edits[1].kind, Edit::kBegin);
+    EXPECT_EQ(edits[edits.size() - 1].kind, Edit::kEnd);
+    EXPECT_EQ(edits[edits.size() - 2].kind, Edit::kEnd);
+    // Drawn where it was dropped.
+    EXPECT_NEAR(handleCentre(1.0, 1.0), handleDownOf(1.0), 1.5);
+    view->removed();
+}
+
+TEST_F(EditorTest, TypingInTheXFieldSetsX)
+{
+    ASSERT_EQ(attach(frame), kResultTrue);
+    settle();
+    componentHandler.edits.clear();
+    display.click(onScreen(kXField.x, kXField.y));
+    settle();
+    for (int i = 0; i < 12; ++i)
+        display.key(kBackSpace);
+    display.type("2.5");
+    display.key(kReturn);
+    settle();
+
+    using Edit = RecordingComponentHandler::Edit;
+    const auto& edits = componentHandler.edits;
+    ASSERT_EQ(edits.size(), 3u);
+    EXPECT_EQ(edits[0].kind, Edit::kBegin);
+    EXPECT_EQ(edits[1].kind, Edit::kPerform);
+    EXPECT_EQ(edits[2].kind, Edit::kEnd);
+    for (const auto& edit : edits)
+        EXPECT_EQ(edit.id, kX);
+    const double normalized = (2.5 + 4.0) / 8.0;
+    EXPECT_NEAR(edits[1].value, normalized, 1e-6);
+    EXPECT_NEAR(plugin->controller()->getParamNormalized(kX), normalized, 1e-6);
+    EXPECT_NEAR(handleCentre(), handleDownOf(normalized), 1.5);
     view->removed();
 }
 
@@ -249,7 +309,7 @@ TEST_F(EditorTest, EveryScaleResizesTheHostWindow)
     ASSERT_EQ(attach(frame), kResultTrue);
     settle();
     // The host's window follows what the view asks for (the child window is the editor's own).
-    const int sizes[][2] = {{259, 129}, {300, 150}, {340, 170}, {400, 200}, {500, 250}, {600, 300}};
+    const int sizes[][2] = {{363, 259}, {420, 300}, {476, 340}, {560, 400}, {700, 500}, {840, 600}};
     for (int index = 5; index >= 0; --index) {
         frame.resizes.clear();
         plugin->controller()->setParamNormalized(kScaleGUI, index / 5.0);
@@ -266,7 +326,7 @@ TEST_F(EditorTest, EveryScaleResizesTheHostWindow)
     // At giant the handle is drawn at 150 % (X starts at its default, 4 m).
     plugin->controller()->setParamNormalized(kScaleGUI, 1.0);
     settle();
-    EXPECT_NEAR(handleCentre(1.5), handleCentreOf(1.0), 1.5);
+    EXPECT_NEAR(handleCentre(1.5), handleDownOf(1.0), 1.5);
     view->removed();
 }
 
@@ -282,8 +342,8 @@ TEST_F(EditorTest, AttachedAgainAfterRemovalWorksAsTheFirstTime)
     frame.resizes.clear();
     ASSERT_EQ(attach(frame), kResultTrue);
     settle();
-    EXPECT_THAT(frame.resizes, ::testing::ElementsAre(ViewRect(0, 0, 400, 200)));
-    EXPECT_NEAR(handleCentre(), handleCentreOf(0.25), 1.5);
+    EXPECT_THAT(frame.resizes, ::testing::ElementsAre(ViewRect(0, 0, 560, 400)));
+    EXPECT_NEAR(handleCentre(), handleDownOf(0.25), 1.5);
     view->removed();
 }
 
@@ -329,7 +389,7 @@ TEST_F(EditorTest, TheModuleLoadedAgainOpensItsEditorAgain)
     ASSERT_EQ(attach(frame), kResultTrue);
     settle();
     EXPECT_EQ(frame.resizes.size(), 1u);
-    EXPECT_NEAR(handleCentre(), handleCentreOf(1.0), 1.5);
+    EXPECT_NEAR(handleCentre(), handleDownOf(1.0), 1.5);
     view->removed();
 }
 
@@ -354,7 +414,7 @@ TEST_F(EditorTest, TwoInstancesHaveIndependentEditors)
     plugin->controller()->setParamNormalized(kScaleGUI, 1.0);
     settle();
     EXPECT_TRUE(secondFrame.resizes.empty());
-    EXPECT_EQ(display.rootRect(display.children(secondParent).front()).getWidth(), 400);
+    EXPECT_EQ(display.rootRect(display.children(secondParent).front()).getWidth(), 560);
 
     // Closing the first leaves the second registered and drawing.
     view->removed();

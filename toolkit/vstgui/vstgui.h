@@ -48,4 +48,5 @@
 #include "views/CView.h"
 #include "views/CViewContainer.h"
 #include "views/FrameObservers.h"
+#include "views/TooltipSupport.h"
 #include "views/VSTGUIEditorInterface.h"

@@ -15,6 +15,7 @@
 #include "CustomOptionMenu.h"
 #include "CustomTextLabel.h"
 #include "KnobLinkController.h"
+#include "MirroredXYPad.h"
 #include "TextButtonEx.h"
 #include "ViewNodeValues.h"
 #include "WaveView.h"
@@ -202,6 +203,17 @@ CView* PluginGUI::createUserCustomView(std::string viewName, CRect rect, IContro
 {
     if (viewName == "CustomWaveView" || viewName == "CustomSpectrumView")
         return new WaveView(rect, listener, tag);
+    // A pad whose horizontal axis runs right to left on the screen, tagged as "TrackPad_" names are.
+    if (contains(viewName, "MirroredTrackPad_")) {
+        bool xBeforeY = false;
+        int32_t tagX = -1, tagY = -1;
+        if (!padTagsOf(viewName, xBeforeY, tagX, tagY) || !xBeforeY)
+            return nullptr;
+        auto* pad = new MirroredXYPad(rect);
+        pad->controlTagX = tagX;
+        pad->controlTagY = tagY;
+        return pad;
+    }
     if (contains(viewName, "Korvo_DynamicMenu")) {
         auto* menu = new CustomOptionMenu(rect, listener, tag, nullptr, nullptr, 0);
         menu->setNbItemsPerColumn(8);

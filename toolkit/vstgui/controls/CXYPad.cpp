@@ -50,16 +50,20 @@ CPoint CXYPad::getHandleCenter() const
 void CXYPad::draw(CDrawContext* context)
 {
     drawBack(context);
-    const CCoord radius = getHandleDiameter();
-    if (radius > 0) {
-        const CPoint centre = getHandleCenter();
-        context->setDrawMode(kAntiAliasing);
-        context->setFillColor(getFrameColor());
-        context->drawEllipse(CRect(centre.x - radius / 2, centre.y - radius / 2, centre.x + radius / 2,
-                                   centre.y + radius / 2),
-                             kDrawFilled);
-    }
+    drawHandle(context, getHandleCenter());
     setDirty(false);
+}
+
+void CXYPad::drawHandle(CDrawContext* context, const CPoint& centre)
+{
+    const CCoord diameter = getHandleDiameter();
+    if (diameter <= 0)
+        return;
+    context->setDrawMode(kAntiAliasing);
+    context->setFillColor(getFrameColor());
+    context->drawEllipse(CRect(centre.x - diameter / 2, centre.y - diameter / 2, centre.x + diameter / 2,
+                               centre.y + diameter / 2),
+                         kDrawFilled);
 }
 
 CMouseEventResult CXYPad::onMouseDown(CPoint& where, const CButtonState& buttons)

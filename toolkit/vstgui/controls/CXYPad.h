@@ -35,6 +35,8 @@ public:
     int32_t onKeyDown(VstKeyCode& keyCode) override;
 
 protected:
+    // Draws the handle (a filled disc of the frame colour) centred on `centre`.
+    void drawHandle(CDrawContext* context, const CPoint& centre);
     // Moves the handle by dx, dy (pad fractions) as one edit.
     void moveHandleBy(float dx, float dy);
 

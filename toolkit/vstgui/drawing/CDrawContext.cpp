@@ -307,16 +307,25 @@ void CDrawContext::drawBitmap(CBitmap* bitmap, const CRect& destRect, const CPoi
     // cairo keeps the sub-surface it cannot use for a size or place that is no number.
     if (!(width > 0) || !(height > 0) || !std::isfinite(destRect.left) || !std::isfinite(destRect.top))
         return;
+    // Device pixels per unit of user space: above 1 (a zoom) the double-resolution pixels, where
+    // the bitmap has them, are drawn at half their size.
+    double unitX = 1, unitY = 0;
+    cairo_user_to_device_distance(cr, &unitX, &unitY);
+    cairo_surface_t* source = bitmap->getSurfaceForScale(std::hypot(unitX, unitY));
+    const double density = source == bitmap->getSurface() ? 1.0 : 2.0;
     // A sub-surface with padded edges keeps a scaled copy from bleeding in the neighbouring
     // frames of a multi-frame strip.
-    cairo_surface_t* region = cairo_surface_create_for_rectangle(bitmap->getSurface(), offset.x, offset.y, width, height);
+    cairo_surface_t* region = cairo_surface_create_for_rectangle(source, offset.x * density, offset.y * density,
+                                                                 width * density, height * density);
     cairo_save(cr);
-    cairo_set_source_surface(cr, region, destRect.left, destRect.top);
+    cairo_translate(cr, destRect.left, destRect.top);
+    cairo_scale(cr, 1.0 / density, 1.0 / density);
+    cairo_set_source_surface(cr, region, 0, 0);
     cairo_pattern_t* pattern = cairo_get_source(cr);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
     cairo_new_path(cr);
-    cairo_rectangle(cr, destRect.left, destRect.top, width, height);
+    cairo_rectangle(cr, 0, 0, width * density, height * density);
     cairo_clip(cr);
     cairo_paint_with_alpha(cr, std::clamp(alpha, 0.f, 1.f) * state.globalAlpha);
     cairo_restore(cr);

@@ -136,6 +136,8 @@ public:
 
     // Copies the bitmap's region that starts at offset into destRect (at the bitmap's own scale,
     // under the current transform); nothing is drawn outside destRect or beyond the bitmap.
+    // Where the transform makes a unit more than one device pixel and the bitmap has a
+    // double-resolution image, the pixels come from that one (offset and size in the bitmap's units).
     void drawBitmap(CBitmap* bitmap, const CRect& destRect, const CPoint& offset = CPoint(0, 0), float alpha = 1.f);
 
     CGraphicsPath* createGraphicsPath();

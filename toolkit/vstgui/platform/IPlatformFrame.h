@@ -9,6 +9,7 @@
 #include "../base/Geometry.h"
 
 #include <cstdint>
+#include <string>
 
 namespace VSTGUI {
 
@@ -76,6 +77,11 @@ public:
     virtual void setKeyboardFocus(bool /*state*/) {}
     // The run loop that serves this frame, or null for a frame that needs none.
     virtual IRunLoop* getRunLoop() const { return nullptr; }
+    // Shows text (lines split at line feeds) in a small window of its own beside pointer (pixels
+    // of this frame's window), in place of one shown before; it takes no input. False where the
+    // platform shows no tooltips.
+    virtual bool showTooltip(const CPoint& /*pointer*/, const std::string& /*text*/) { return false; }
+    virtual void hideTooltip() {}
 };
 
 // Makes the platform frame for a CFrame::open call: without a parent window an offscreen frame;

@@ -29,6 +29,14 @@ bool OffscreenPlatformFrame::setSize(const CRect& size)
 
 bool OffscreenPlatformFrame::invalidRect(const CRect& pixelRect) { return image.invalidRect(pixelRect); }
 
+bool OffscreenPlatformFrame::showTooltip(const CPoint& pointer, const std::string& text)
+{
+    tooltipText = text;
+    tooltipPointer = pointer;
+    tooltipShown = true;
+    return true;
+}
+
 bool OffscreenPlatformFrame::getCurrentMousePosition(CPoint& where) const
 {
     where = mousePosition;

@@ -33,6 +33,14 @@ public:
     void idle() override { render(); }
     bool getCurrentMousePosition(CPoint& where) const override;
     bool getCurrentMouseButtons(CButtonState& buttons) const override;
+    // No window is made: the tooltip is only kept, for tests to read.
+    bool showTooltip(const CPoint& pointer, const std::string& text) override;
+    void hideTooltip() override { tooltipShown = false; }
+
+    bool isTooltipShown() const { return tooltipShown; }
+    // The text and pointer of the tooltip shown last.
+    const std::string& getTooltipText() const { return tooltipText; }
+    const CPoint& getTooltipPointer() const { return tooltipPointer; }
 
     // Draws what was invalidated since the last render; renderAll redraws everything.
     void render() { image.render(); }
@@ -65,6 +73,9 @@ private:
     FrameImage image;
     CPoint mousePosition;
     CButtonState mouseButtons;
+    std::string tooltipText;
+    CPoint tooltipPointer;
+    bool tooltipShown{false};
 };
 
 } // namespace VSTGUI

@@ -12,7 +12,7 @@ namespace VSTGUI {
 CBitmap::CBitmap(const CResourceDescription& desc) : description(desc)
 {
     if (desc.getType() == CResourceDescription::kStringType && !desc.getName().empty())
-        load(resolveResourcePath(desc.getName()));
+        load(resolveResourcePath(desc.getName()), resolveResourcePath(doubleResolutionName(desc.getName())));
 }
 
 CBitmap::CBitmap(CCoord w, CCoord h)
@@ -36,28 +36,65 @@ CBitmap::~CBitmap()
 {
     if (surface)
         cairo_surface_destroy(surface);
+    if (surface2x)
+        cairo_surface_destroy(surface2x);
+}
+
+std::string CBitmap::doubleResolutionName(const std::string& name)
+{
+    const auto slash = name.find_last_of('/');
+    const auto dot = name.find_last_of('.');
+    // A dot that starts the file name (".png") or sits in a folder name is no extension.
+    const size_t fileStart = slash == std::string::npos ? 0 : slash + 1;
+    if (dot == std::string::npos || dot <= fileStart)
+        return name + "#2x";
+    return name.substr(0, dot) + "#2x" + name.substr(dot);
 }
 
 CBitmap* CBitmap::loadFromFile(const std::string& path)
 {
     auto* bitmap = new CBitmap();
     bitmap->description = CResourceDescription(path);
-    bitmap->load(path);
+    // The larger file must lie beside the file itself: a link named so that leads elsewhere is
+    // not followed.
+    const std::string larger = doubleResolutionName(path);
+    const auto slash = larger.find_last_of('/');
+    bitmap->load(path, resolveInFolder(folderOfPath(path), slash == std::string::npos ? larger : larger.substr(slash + 1)));
     return bitmap;
 }
 
-void CBitmap::load(const std::string& path)
+namespace {
+// The PNG file at path, or null for a missing file, one that is no PNG or an empty image.
+cairo_surface_t* loadPNG(const std::string& path)
 {
+    if (path.empty())
+        return nullptr;
     // cairo answers an error surface (never null) for a missing file or one that is no PNG.
     cairo_surface_t* loaded = cairo_image_surface_create_from_png(path.c_str());
     if (cairo_surface_status(loaded) != CAIRO_STATUS_SUCCESS || cairo_image_surface_get_width(loaded) <= 0 ||
         cairo_image_surface_get_height(loaded) <= 0) {
         cairo_surface_destroy(loaded);
+        return nullptr;
+    }
+    return loaded;
+}
+} // namespace
+
+void CBitmap::load(const std::string& path, const std::string& doubleResolutionPath)
+{
+    surface = loadPNG(path);
+    if (!surface)
+        return;
+    width = cairo_image_surface_get_width(surface);
+    height = cairo_image_surface_get_height(surface);
+    cairo_surface_t* larger = loadPNG(doubleResolutionPath);
+    if (larger && cairo_image_surface_get_width(larger) == 2 * cairo_image_surface_get_width(surface) &&
+        cairo_image_surface_get_height(larger) == 2 * cairo_image_surface_get_height(surface)) {
+        surface2x = larger;
         return;
     }
-    surface = loaded;
-    width = cairo_image_surface_get_width(loaded);
-    height = cairo_image_surface_get_height(loaded);
+    if (larger)
+        cairo_surface_destroy(larger);
 }
 
 } // namespace VSTGUI

@@ -4,8 +4,9 @@
 // (ResourceFolderScope) and puts the one before back after, so that two descriptions from two
 // folders each find their own bitmaps and none outlives its build. Outside any build there is no
 // resource folder and a name stands as it is (a program's own path).
-// Names looked up in a folder stay inside it: an absolute name, ".." above the folder or a
-// symbolic link that leads out of it finds nothing, whatever the description says.
+// Names looked up in a folder stay inside it: an absolute name, ".." above the folder (even one
+// that comes back into it) or a symbolic link that leads out of it finds nothing, whatever the
+// description says.
 // UI thread only.
 #pragma once
 

@@ -20,6 +20,8 @@ bool onlySpacesFrom(const char* p)
 
 const std::string* UIAttributes::getAttributeValue(const std::string& name) const
 {
+    if (lookups)
+        lookups->insert(name);
     const auto it = values.find(name);
     return it == values.end() ? nullptr : &it->second;
 }

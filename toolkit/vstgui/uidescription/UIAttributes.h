@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 namespace VSTGUI {
@@ -40,6 +41,10 @@ public:
     Map::const_iterator end() const { return values.end(); }
     size_t size() const { return values.size(); }
 
+    // While set (not null), every name looked up through this object is added to names, present
+    // or not: how the view factory learns which attributes a class reads. The caller owns names.
+    void recordLookups(std::set<std::string>* names) const { lookups = names; }
+
     // The largest coordinate or length a description may give a view, its frames, offsets, lines
     // and fonts (the largest side of an X11 window). Readers of views bound what they read to it,
     // or to less where the view can use less, so that no value of a file can keep drawing busy.
@@ -54,6 +59,7 @@ public:
 
 private:
     Map values;
+    mutable std::set<std::string>* lookups = nullptr;
 };
 
 } // namespace VSTGUI

@@ -448,6 +448,22 @@ CView* UIViewFactory::createView(const std::string& className, const UIAttribute
     return entry->create(rectFromAttributes(attributes), attributes);
 }
 
+std::set<std::string> UIViewFactory::attributeNames(const std::string& className)
+{
+    std::set<std::string> names;
+    const UIAttributes none;
+    none.recordLookups(&names);
+    CView* view = createView(className, none, nullptr);
+    if (view) {
+        applyAttributes(view, className, none, nullptr);
+        view->forget();
+    }
+    none.recordLookups(nullptr);
+    if (!view)
+        names.clear();
+    return names;
+}
+
 void UIViewFactory::applyAttributes(CView* view, const std::string& className, const UIAttributes& attributes,
                                     const IUIDescription* description)
 {

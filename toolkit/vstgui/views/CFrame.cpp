@@ -3,6 +3,7 @@
 
 #include "../drawing/CDrawContext.h"
 #include "FrameObservers.h"
+#include "TooltipSupport.h"
 #include "VSTGUIEditorInterface.h"
 
 #include <algorithm>
@@ -39,7 +40,9 @@ CRect pixelBounds(const CRect& r)
 } // namespace
 
 CFrame::CFrame(const CRect& inSize, VSTGUIEditorInterface* editorInterface)
-    : CViewContainer(CRect(0, 0, inSize.getWidth(), inSize.getHeight())), editor(editorInterface)
+    : CViewContainer(CRect(0, 0, inSize.getWidth(), inSize.getHeight())),
+      editor(editorInterface),
+      tooltipSupport(std::make_unique<TooltipSupport>(this))
 {
     setFrameOfTree(this);
 }
@@ -47,6 +50,7 @@ CFrame::CFrame(const CRect& inSize, VSTGUIEditorInterface* editorInterface)
 CFrame::~CFrame()
 {
     // A frame that goes away tells no one: its observers may be half destroyed already.
+    tooltipSupport->reset();
     mouseObservers.clear();
     viewObservers.clear();
     keyboardHooks.clear();
@@ -87,6 +91,7 @@ void CFrame::close()
     closing = true;
     setModalView(nullptr);
     setFocusView(nullptr);
+    tooltipSupport->reset();
     removeAll(true);
     platformFrame.reset();
     closing = false;
@@ -153,6 +158,9 @@ void CFrame::enableTooltips(bool state, uint32_t delayTimeInMs)
 {
     tooltips = state;
     tooltipDelay = delayTimeInMs;
+    tooltipSupport->setDelay(delayTimeInMs);
+    if (!state)
+        tooltipSupport->reset();
 }
 
 bool CFrame::setModalView(CView* view)
@@ -167,6 +175,7 @@ bool CFrame::setModalView(CView* view)
     if (!addView(view))
         return false;
     modalView = view;
+    tooltipSupport->reset();
     return true;
 }
 
@@ -195,6 +204,7 @@ void CFrame::onViewRemoved(CView* view)
         modalView = nullptr;
     if (mouseOverView == view)
         mouseOverView = nullptr;
+    tooltipSupport->onViewRemoved(view);
     const auto observers = viewObservers;
     for (auto* observer : observers)
         observer->onViewRemoved(this, view);
@@ -243,6 +253,7 @@ void CFrame::platformDrawRect(CDrawContext* context, const CRect& pixelRect)
 
 CMouseEventResult CFrame::onMouseDown(CPoint& where, const CButtonState& buttons)
 {
+    tooltipSupport->onMouseDown();
     const auto observers = mouseObservers;
     for (auto* observer : observers)
         if (observer->onMouseDown(this, where, buttons) == kMouseEventHandled)
@@ -276,6 +287,8 @@ CMouseEventResult CFrame::onMouseUp(CPoint& where, const CButtonState& buttons)
 
 CMouseEventResult CFrame::onMouseMoved(CPoint& where, const CButtonState& buttons)
 {
+    if (tooltips && !modalView && buttons.getButtonState() == 0)
+        tooltipSupport->onMouseMoved(getViewAt(where, true), transform.transform(where));
     const auto observers = mouseObservers;
     for (auto* observer : observers)
         if (observer->onMouseMoved(this, where, buttons) == kMouseEventHandled)
@@ -371,6 +384,7 @@ CMouseEventResult CFrame::platformOnMouseUp(CPoint& where, const CButtonState& b
 
 CMouseEventResult CFrame::platformOnMouseExited(CPoint& where, const CButtonState& buttons)
 {
+    tooltipSupport->onMouseExited();
     if (CView* old = std::exchange(mouseOverView, nullptr)) {
         CPoint point = toFrame(where);
         old->frameToLocal(point);

@@ -21,6 +21,7 @@ namespace VSTGUI {
 class IKeyboardHook;
 class IMouseObserver;
 class IViewAddedRemovedObserver;
+class TooltipSupport;
 class VSTGUIEditorInterface;
 
 class CFrame : public CViewContainer, public IPlatformFrameCallback {
@@ -62,8 +63,10 @@ public:
     // Whether the focus view is to be marked; no focus ring is drawn so far.
     void setFocusDrawingEnabled(bool state) { focusDrawing = state; }
     bool focusDrawingEnabled() const { return focusDrawing; }
-    // Kept for the platform frame: the windowless one shows no tooltips.
+    // While enabled, a view's tooltip text shows after the delay with the pointer resting over it
+    // (see TooltipSupport.h), in a window of its own where the platform has windows.
     void enableTooltips(bool state, uint32_t delayTimeInMs = 1000);
+    TooltipSupport* getTooltipSupport() const { return tooltipSupport.get(); }
     bool tooltipsEnabled() const { return tooltips; }
     uint32_t getTooltipDelay() const { return tooltipDelay; }
 
@@ -121,6 +124,8 @@ private:
 
     VSTGUIEditorInterface* editor;
     std::unique_ptr<IPlatformFrame> platformFrame;
+    // After the platform frame: it goes first and tells the platform nothing on the way.
+    std::unique_ptr<TooltipSupport> tooltipSupport;
     CGraphicsTransform transform;
     CView* focusView{nullptr};
     CView* modalView{nullptr};

@@ -160,6 +160,7 @@ bool X11PlatformFrame::grabInput()
 
 X11PlatformFrame::~X11PlatformFrame()
 {
+    tooltip.reset();
     xcb_connection_t* xcb = connection->get();
     connection->removeTarget(window);
     if (grabbed) {
@@ -240,6 +241,26 @@ void X11PlatformFrame::present(const std::vector<CRect>& areas)
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(windowSurface);
+}
+
+bool X11PlatformFrame::showTooltip(const CPoint& pointer, const std::string& text)
+{
+    tooltip.reset();
+    if (windowGone || text.empty())
+        return false;
+    xcb_connection_t* xcb = connection->get();
+    XcbReply geometry(xcb_get_geometry_reply(xcb, xcb_get_geometry(xcb, window), nullptr));
+    if (!geometry)
+        return false;
+    const auto x = static_cast<int16_t>(std::clamp(std::round(pointer.x), -32768.0, 32767.0));
+    const auto y = static_cast<int16_t>(std::clamp(std::round(pointer.y), -32768.0, 32767.0));
+    XcbReply onScreen(
+        xcb_translate_coordinates_reply(xcb, xcb_translate_coordinates(xcb, window, geometry->root, x, y), nullptr));
+    if (!onScreen)
+        return false;
+    tooltip = X11TooltipWindow::show(connection, connection->screenOf(geometry->root),
+                                     CPoint(onScreen->dst_x, onScreen->dst_y), text);
+    return tooltip != nullptr;
 }
 
 void X11PlatformFrame::setKeyboardFocus(bool state)

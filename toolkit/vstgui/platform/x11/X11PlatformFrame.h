@@ -12,6 +12,7 @@
 #include "../FrameImage.h"
 #include "../IPlatformFrame.h"
 #include "X11Connection.h"
+#include "X11TooltipWindow.h"
 
 #include <memory>
 #include <vector>
@@ -47,6 +48,11 @@ public:
                                      const CRect& size) override;
     void setKeyboardFocus(bool state) override;
     IRunLoop* getRunLoop() const override { return connection->getRunLoop(); }
+    // In an override-redirect window of the frame's connection (X11TooltipWindow).
+    bool showTooltip(const CPoint& pointer, const std::string& text) override;
+    void hideTooltip() override { tooltip.reset(); }
+    // The tooltip on screen, or null.
+    const X11TooltipWindow* getTooltip() const { return tooltip.get(); }
 
     uint32_t getWindow() const { return window; }
     bool isPopup() const { return popup; }
@@ -78,6 +84,7 @@ private:
     xcb_window_t parentWindow{0};
     cairo_surface_t* windowSurface{nullptr};
     std::vector<CRect> exposed;
+    std::unique_ptr<X11TooltipWindow> tooltip;
     CPoint mousePosition;
     CButtonState mouseButtons;
     // The last press, to tell double clicks.
