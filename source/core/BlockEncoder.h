@@ -43,6 +43,7 @@ struct Vectors {
 template <class V>
 [[gnu::always_inline]] inline void broadcast(V& v, double value)
 {
+    v = V{};  // whole first, so that no compiler takes the lanes below for a partial write
     for (uint32_t l = 0; l < sizeof v / sizeof value; ++l)
         v[l] = value;
 }
