@@ -1,7 +1,7 @@
 // The editor's opening as a host sees it: `attached` on a view of the loaded bundle, in a window
 // of the benchmark's own on the X server of $DISPLAY, until the first frame is on screen (the
-// editor's panel colour read back from the server), the host's run loop served meanwhile; then
-// removed (not timed). Skipped without a display. Release build.
+// parent's background at the editor's corner, read back from the server, gives way to whatever the
+// editor draws there), the host's run loop served meanwhile; then removed (not timed). Skipped without a display. Release build.
 #include "HostPlugFrame.h"
 #include "HostedPlugin.h"
 #include "PluginModule.h"
@@ -57,7 +57,12 @@ void attachedToFirstFrame(benchmark::State& state)
     VST3Host::HostPlugFrame frame;
     IPtr<IPlugView> view = owned(plugin->controller()->createView("editor"));
     view->setFrame(&frame);
-    const uint32_t panel = 0x1e252c;  // the editor's background
+    // The editor's window has no background of its own, so the parent's shows through until the
+    // editor has drawn its first frame.
+    const auto drawn = [&] {
+        const uint32_t corner = cornerPixel(connection, parent);
+        return corner != magenta && corner != 0xffffffff;
+    };
     int failures = 0;
     for (auto _ : state) {
         if (view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)), kPlatformTypeX11EmbedWindowID) !=
@@ -65,7 +70,7 @@ void attachedToFirstFrame(benchmark::State& state)
             ++failures;
             break;
         }
-        if (!frame.runUntil([&] { return cornerPixel(connection, parent) == panel; }, 5000))
+        if (!frame.runUntil(drawn, 5000))
             ++failures;
         state.PauseTiming();
         view->removed();
