@@ -54,6 +54,30 @@ TEST(DoubleResolutionBitmap, ChosenWhenTheZoomIsAboveOne)
     }
 }
 
+// The larger file is decoded when a zoom above 1 first asks for it, not when the bitmap is made:
+// drawn at 1, the bitmap has read nothing of it, so a file changed after that is the one shown.
+TEST(DoubleResolutionBitmap, DecodedOnlyWhenFirstDrawnAboveOne)
+{
+    ScratchFolder scratch;
+    ASSERT_TRUE(testing::writeSolidPng(scratch.file("back.png"), 10, 10, kSmallColour));
+    ASSERT_TRUE(testing::writeSolidPng(scratch.file("back#2x.png"), 20, 20, kSmallColour));
+    SharedPointer<CBitmap> bitmap;
+    {
+        ResourceFolderScope resources(scratch.path());
+        bitmap = makeOwned<CBitmap>(CResourceDescription("back.png"));
+    }
+    const auto drawnAt = [&](double zoom) {
+        testing::OffscreenEditor editor(10, 10, zoom);
+        editor.add(new CView(CRect(0, 0, 10, 10)))->setBackground(bitmap);
+        return editor.pixelAt(CPoint(5, 5));
+    };
+    EXPECT_EQ(drawnAt(1.0), kSmallColour);
+    ASSERT_TRUE(testing::writeSolidPng(scratch.file("back#2x.png"), 20, 20, kLargeColour));
+    EXPECT_EQ(drawnAt(1.5), kLargeColour);
+    ASSERT_EQ(::unlink(scratch.file("back#2x.png").c_str()), 0);
+    EXPECT_EQ(drawnAt(1.5), kLargeColour) << "decoded once, kept";
+}
+
 // A knob strip at double resolution: the offset of frame i (in the bitmap's units) picks frame i
 // of the large strip, with nothing of its neighbours at the edges.
 TEST(DoubleResolutionBitmap, FramesOfAStripComeFromTheLargerStrip)

@@ -80,21 +80,41 @@ cairo_surface_t* loadPNG(const std::string& path)
 }
 } // namespace
 
-void CBitmap::load(const std::string& path, const std::string& doubleResolutionPath)
+void CBitmap::load(const std::string& path, const std::string& largerPath)
 {
     surface = loadPNG(path);
     if (!surface)
         return;
     width = cairo_image_surface_get_width(surface);
     height = cairo_image_surface_get_height(surface);
+    doubleResolutionPath = largerPath;
+}
+
+cairo_surface_t* CBitmap::getDoubleResolutionSurface() const
+{
+    if (doubleResolutionDecoded)
+        return surface2x;
+    doubleResolutionDecoded = true;
+    if (!surface)
+        return nullptr;
     cairo_surface_t* larger = loadPNG(doubleResolutionPath);
     if (larger && cairo_image_surface_get_width(larger) == 2 * cairo_image_surface_get_width(surface) &&
         cairo_image_surface_get_height(larger) == 2 * cairo_image_surface_get_height(surface)) {
         surface2x = larger;
-        return;
+        return surface2x;
     }
     if (larger)
         cairo_surface_destroy(larger);
+    return nullptr;
+}
+
+cairo_surface_t* CBitmap::getSurfaceForScale(double scale) const
+{
+    if (scale > 1.0) {
+        if (cairo_surface_t* larger = getDoubleResolutionSurface())
+            return larger;
+    }
+    return surface;
 }
 
 } // namespace VSTGUI

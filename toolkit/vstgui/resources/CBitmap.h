@@ -1,10 +1,12 @@
 // CBitmap: a pixel image (cairo image surface) loaded from a PNG file among the bundle's
 // resources, or made empty of a given size to draw into. A file that is missing or is no PNG gives
 // a bitmap of size 0, which draws nothing.
-// Beside name.png a name#2x.png of exactly twice the width and height is loaded as the same image
-// at double resolution: the bitmap keeps the size of name.png, and drawing under a zoom above 1
-// takes its pixels from the larger one (see CDrawContext::drawBitmap). A larger file of any other
-// size is left alone. Reference counted; owns its surfaces. UI thread.
+// Beside name.png a name#2x.png of exactly twice the width and height is the same image at double
+// resolution: the bitmap keeps the size of name.png, and drawing under a zoom above 1 takes its
+// pixels from the larger one (see CDrawContext::drawBitmap). The larger file is found when the
+// bitmap is made but decoded only when it is first asked for, so an editor at a zoom of 1 or less
+// never spends time or memory on it. A larger file of any other size is left alone. Reference
+// counted; owns its surfaces. UI thread.
 #pragma once
 
 #include "../base/CBaseObject.h"
@@ -36,11 +38,12 @@ public:
     const CResourceDescription& getResourceDescription() const { return description; }
     // The image's surface (null when empty); owned by the bitmap.
     cairo_surface_t* getSurface() const { return surface; }
-    // The double-resolution surface from name#2x.png, or null; owned by the bitmap.
-    cairo_surface_t* getDoubleResolutionSurface() const { return surface2x; }
+    // The double-resolution surface from name#2x.png, or null; owned by the bitmap. The first call
+    // decodes the file.
+    cairo_surface_t* getDoubleResolutionSurface() const;
     // The surface to draw from at a device scale (device pixels per unit of the bitmap's size):
     // the double-resolution one above 1 when there is one.
-    cairo_surface_t* getSurfaceForScale(double scale) const { return scale > 1.0 && surface2x ? surface2x : surface; }
+    cairo_surface_t* getSurfaceForScale(double scale) const;
 
     // The file name of the double-resolution image of a file name: "knob.png" gives
     // "knob#2x.png", a name without extension gets "#2x" appended.
@@ -48,12 +51,15 @@ public:
 
 private:
     CBitmap() = default;
-    // Loads path, then path's double-resolution file (doubleResolutionPath) where there is one.
+    // Loads path and keeps doubleResolutionPath for the double-resolution image.
     void load(const std::string& path, const std::string& doubleResolutionPath);
 
     CResourceDescription description;
     cairo_surface_t* surface{nullptr};
-    cairo_surface_t* surface2x{nullptr};
+    // Where name#2x.png lies (empty when there is none to try), and its surface once decoded.
+    std::string doubleResolutionPath;
+    mutable cairo_surface_t* surface2x{nullptr};
+    mutable bool doubleResolutionDecoded{false};
     CCoord width{0};
     CCoord height{0};
 };
