@@ -24,6 +24,7 @@ constexpr Colour kOuterRing = rgb(0x7d8896);
 constexpr Colour kAxis = rgb(0x2f3640);
 constexpr Colour kLabel = rgb(0xaab4c0);
 constexpr Colour kRingLabel = rgb(0x6f7a88);
+constexpr Colour kDistanceLabel = rgb(0x95a0ad);
 constexpr Colour kHead = rgb(0x8d98a6);
 constexpr Colour kHeadOutline = rgb(0x0f1114);
 constexpr Colour kKnobTrack = rgb(0x343a43);

@@ -121,10 +121,11 @@ void drawPad(cairo_t* cr)
     strokeTextCentred(cr, "LEFT", c - outer + 9 + leftWidth / 2, c - 9, kLabelHeight);
     strokeTextCentred(cr, "RIGHT", c + outer - 9 - rightWidth / 2, c - 9, kLabelHeight);
 
-    // Distances under the right half of the left-right axis, just inside each ring.
-    constexpr double kDistanceHeight = 5;
-    cairo_set_line_width(cr, 1);
-    setSource(cr, palette::kRingLabel);
+    // Distances under the right half of the left-right axis, just inside each ring, as tall as the
+    // directions so that they stay readable at the smallest size.
+    constexpr double kDistanceHeight = kLabelHeight;
+    cairo_set_line_width(cr, 1.2);
+    setSource(cr, palette::kDistanceLabel);
     for (int metre = 1; metre <= kPadRings; ++metre) {
         const std::string text = metre == kPadRings ? std::to_string(metre) + " m" : std::to_string(metre);
         const double width = strokeTextWidth(text, kDistanceHeight);
