@@ -36,9 +36,10 @@ namespace {
 
 // Reads the zero word and one value per core parameter, in the core's order, handing each value
 // to `apply`; false at the first read the stream cannot complete (what was read stays applied).
-// Each value is kept within its parameter's range, as the controller keeps it, so that core and
-// controller hold the same value. A value that is no number would silence the output for good:
-// it is skipped, and the parameter keeps its value.
+// Each value is kept within its parameter's range, and a stepped one (a list, an integer) on its
+// nearest step, as the controller keeps them, so that core and controller hold the same value. A
+// value that is no number would silence the output for good: it is skipped, and the parameter
+// keeps its value.
 template <class Apply>
 bool readParameterValues(IBStreamer& streamer, PluginCore& core, Apply apply)
 {
@@ -52,8 +53,10 @@ bool readParameterValues(IBStreamer& streamer, PluginCore& core, Apply apply)
         double value = 0.0;
         if (!streamer.readDouble(value))
             return false;
-        if (!std::isnan(value))
-            apply(*parameter, parameter->clampToRange(value));
+        if (std::isnan(value))
+            continue;
+        const double kept = parameter->clampToRange(value);
+        apply(*parameter, parameter->isContinuous() ? kept : std::round(kept));
     }
     return true;
 }

@@ -136,6 +136,8 @@ TEST_F(State, ValuesBeyondTheRangesAreClampedAndNoNumbersKeepTheOldValue)
         // 1e308 is a finite double but no float.
         {{-infinity, 1e308, 9.0, -2.5}, {0, 0}, {-4.0, 4.0, 4.0, 0.0}, {0.0, 1.0, 1.0, 0.0}},
         {{nan, nan, nan, nan}, {0, 0}, {1.0, 2.0, 3.0, 4.0}, {0.625, 0.75, 0.75, 0.8}},
+        // A size between two entries of the list takes the nearest, as the controller shows it.
+        {{1.5, -2.0, 2.0, 2.5}, {0, 0}, {1.5, -2.0, 2.0, 3.0}, {0.6875, 0.25, 0.5, 0.6}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.values[0] << " " << c.values[1] << " " << c.values[2] << " "
