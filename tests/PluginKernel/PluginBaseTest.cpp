@@ -715,6 +715,35 @@ TEST(PluginBase, BlocksOutsideTheContractDoNotCorruptMemory)
     EXPECT_EQ(detached.frames.size(), 2u);
 }
 
+TEST(PluginBase, ChannelsWithoutABufferReadAsSilenceAndAreNotWritten)
+{
+    // Each output channel copies input channel 1 plus its own number.
+    const auto writer = [](ProcessFrameInfo& frame) {
+        for (uint32_t c = 0; c < frame.numOutputChannels; ++c)
+            frame.outputFrame[c] = frame.inputFrame[1] + c;
+    };
+    const auto check = [](const char* engine, const Block& block) {
+        SCOPED_TRACE(engine);
+        for (uint32_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(block.out[0][i], 0.0f) << "input 1 reads as 0, frame " << i;
+            EXPECT_EQ(block.out[2][i], -1.0f) << "output 2 has no buffer: its memory is left alone";
+            EXPECT_EQ(block.out[3][i], 3.0f);
+            EXPECT_EQ(block.auxOut[0][i], -1.0f);
+        }
+    };
+    for (bool specialised : {false, true}) {
+        RecordingPlugin plugin;
+        plugin.onFrame = writer;
+        Block block(2, 4, 4, 1, 1);
+        block.inPointers[1] = nullptr;
+        block.outPointers[2] = nullptr;
+        block.auxOutPointers[0] = nullptr;
+        EXPECT_TRUE(specialised ? plugin.processSpecialisedFor<4>(block.info) : plugin.processAudioBuffers(block.info));
+        EXPECT_EQ(plugin.frames.size(), 4u);
+        check(specialised ? "the engine for 4 outputs" : "the general engine", block);
+    }
+}
+
 // --- sub-block engine ---
 
 TEST(PluginBase, SubBlockEngineSplitsTheBlockIntoConfiguredLengths)
