@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -901,22 +903,28 @@ TEST(PluginBase, SampleAccurateStepsAreLinearAndTakeTheFrameFromSmoothing)
     }
 }
 
-TEST(PluginBase, SampleAccurateStepWithoutPointsReportsNothing)
+TEST(PluginBase, SampleAccurateStepWithoutPointsOrWithPointsThatAreNoNumbersReportsNothing)
 {
     RecordingPlugin plugin;
     PluginParameter* automated = continuous(2, -1.0, 1.0, 0.0);
     ScriptedUpdateQueue points({std::nullopt});
     automated->setParameterUpdateQueue(&points);
     plugin.addPluginParameter(automated);
+    PluginParameter* unusable = continuous(3, -1.0, 1.0, 0.5);
+    ScriptedUpdateQueue notNumbers({std::nan(""), std::numeric_limits<double>::infinity()});
+    unusable->setParameterUpdateQueue(&notNumbers);
+    plugin.addPluginParameter(unusable);
 
     plugin.sampleAccurateAutomation = true;
     EXPECT_FALSE(plugin.doVST3SAAUpdates());  // the prepared array is still empty
     plugin.initPluginParameterArray();
-    EXPECT_FALSE(plugin.doVST3SAAUpdates());  // a frame without a point
-    EXPECT_EQ(points.calls, 1);
+    EXPECT_FALSE(plugin.doVST3SAAUpdates());  // a frame without a point, and one that is no number
+    EXPECT_FALSE(plugin.doVST3SAAUpdates());  // an infinite one
+    EXPECT_EQ(unusable->controlValue.load(), 0.5f);
+    EXPECT_EQ(points.calls, 2);
     plugin.sampleAccurateAutomation = false;
     EXPECT_FALSE(plugin.doVST3SAAUpdates());
-    EXPECT_EQ(points.calls, 1);
+    EXPECT_EQ(points.calls, 2);
     EXPECT_TRUE(plugin.updates.empty());
     EXPECT_FALSE(plugin.doParameterSmoothing());  // nothing smoothed either
 }
