@@ -1,10 +1,7 @@
 // The renderer's own work per chunk, beside the encoder: measuring the levels of the mix and
 // interleaving it into the file's frames, at each order (and FuMa, which reorders and scales),
 // over one chunk as the renderer hands it over. Reported per sample (frames times channels).
-// The meter also with the baseline instructions, which give the same bits. The interleaving of
-// four and sixteen channels stores around the cache, as suits the render (where the next reader
-// is the write on another thread); this loop, reusing one buffer that would stay in the cache,
-// shows it at memory speed.
+// The meter also with the baseline instructions, which give the same bits.
 // The whole render against a raw write of its bytes is measured by bench/render_vs_dd.sh.
 #include "CircularHarmonics.h"
 #include "LevelMeter.h"

@@ -4,7 +4,6 @@
 #include "RenderError.h"
 
 #include <cmath>
-#include <cstdint>
 #include <xmmintrin.h>
 
 namespace VelmoraRender {
@@ -16,10 +15,10 @@ namespace {
 // channels left over after the groups (the ninth of second order) are copied one by one. The
 // products are the same as one `from[c][i] * gain[c]` per sample. SSE2, which every x86-64
 // processor has; the compiler's own code for the plain loop stays scalar and runs three times
-// slower. kStream stores around the cache (the frames must then lie on 16-byte boundaries): the
-// renderer's next reader of these samples is the write on another thread, so fetching the lines
-// into this core's cache first would only cost time.
-template <int kChannels, bool kStream>
+// slower. The stores go through the cache: the chunk is small enough to stay there until the
+// writing thread copies it into the file, and stores around the cache made that copy read memory
+// instead (the mixing of a third-order render took 2.7 times as long).
+template <int kChannels>
 void interleaveFrames(const OutputLayout& layout, const float* const* acn, int frames, float* out)
 {
     constexpr int kGroups = kChannels / 4;
@@ -31,12 +30,7 @@ void interleaveFrames(const OutputLayout& layout, const float* const* acn, int f
         gain[c] = layout.gain[c];
         gains[c] = _mm_set1_ps(gain[c]);
     }
-    const auto store = [](float* to, __m128 v) {
-        if constexpr (kStream)
-            _mm_stream_ps(to, v);
-        else
-            _mm_storeu_ps(to, v);
-    };
+    const auto store = [](float* to, __m128 v) { _mm_storeu_ps(to, v); };
     int i = 0;
     for (; i + 4 <= frames; i += 4, out += 4 * kChannels) {
         for (int g = 0; g < kGroups; ++g) {
@@ -55,21 +49,9 @@ void interleaveFrames(const OutputLayout& layout, const float* const* acn, int f
             for (int f = 0; f < 4; ++f)
                 out[f * kChannels + c] = from[c][i + f] * gain[c];
     }
-    if constexpr (kStream)
-        _mm_sfence();  // the streamed stores are seen before anything this thread does next
     for (; i < frames; ++i, out += kChannels)
         for (int c = 0; c < kChannels; ++c)
             out[c] = from[c][i] * gain[c];
-}
-
-// Frames of four or sixteen channels that start on a 16-byte boundary all do.
-template <int kChannels>
-void interleaveFrames(const OutputLayout& layout, const float* const* acn, int frames, float* out)
-{
-    if (kChannels % 4 == 0 && reinterpret_cast<std::uintptr_t>(out) % 16 == 0)
-        interleaveFrames<kChannels, kChannels % 4 == 0>(layout, acn, frames, out);
-    else
-        interleaveFrames<kChannels, false>(layout, acn, frames, out);
 }
 
 }  // namespace
