@@ -244,13 +244,18 @@ void settle(std::vector<Source>& sources, ChannelBuffers& scratch, int block)
 }
 
 // Reads the next chunk of every source (zeros after its end, loudness measured, then the gain
-// applied); returns the frames of the longest, 0 when all have ended.
+// applied); returns the frames of the longest, 0 when all have ended. The reading counts as
+// reading, the measuring as loudness.
 int readChunk(std::vector<Source>& sources, int chunk, RenderTimings& time)
 {
     int frames = 0;
     for (Source& source : sources) {
-        const int got = source.reader->read(source.samples.data(), chunk);
-        std::fill(source.samples.begin() + got, source.samples.end(), 0.0f);
+        int got;
+        {
+            Stopwatch watch(time.read);
+            got = source.reader->read(source.samples.data(), chunk);
+            std::fill(source.samples.begin() + got, source.samples.end(), 0.0f);
+        }
         {
             Stopwatch watch(time.loudness);
             const float* samples = source.samples.data();
@@ -389,11 +394,7 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
     for (;;) {
         if (hooks.interrupted != nullptr && *hooks.interrupted)
             throw RenderError(ExitCode::interrupted, "interrupted; nothing was written");
-        int frames;
-        {
-            Stopwatch watch(time.read);
-            frames = readChunk(sources, chunk, time);
-        }
+        const int frames = readChunk(sources, chunk, time);
         if (frames == 0)
             break;
         encodeChunk(sources, frames, report.frames, rate, block, mix, scratch, acnChannels, time);
