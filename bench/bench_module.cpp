@@ -3,6 +3,7 @@
 // does: still (no parameter change, every gain settled), moving (a new X and Y point in every
 // block) or silent (still, and the input flagged silent by the host). Reported per frame and per
 // call; compare the time per frame with the core-only figures of velmora-bench-core.
+#include "AmbisonicArrangement.h"
 #include "HostedPlugin.h"
 #include "PluginModule.h"
 #include "ProcessBlock.h"
@@ -25,18 +26,6 @@ constexpr ParamID kX = 2, kY = 3;
 
 enum Motion { kStill = 0, kMoving = 1, kSilent = 2 };
 
-SpeakerArrangement ambisonics(int order)
-{
-    switch (order) {
-    case 1:
-        return SpeakerArr::kAmbi1stOrderACN;
-    case 2:
-        return SpeakerArr::kAmbi2cdOrderACN;
-    default:
-        return SpeakerArr::kAmbi3rdOrderACN;
-    }
-}
-
 void processThroughTheModule(benchmark::State& state)
 {
     const int order = static_cast<int>(state.range(0));
@@ -58,7 +47,7 @@ void processThroughTheModule(benchmark::State& state)
     }
     // The plug-in's own layout (mono in); a host that cannot have it hands one input channel of
     // an Ambisonic bus instead, which the plug-in reads the same way.
-    SpeakerArrangement in = SpeakerArr::kMono, out = ambisonics(order);
+    SpeakerArrangement in = SpeakerArr::kMono, out = VST3Host::ambisonicArrangement(order);
     if (plugin->processor()->setBusArrangements(&in, 1, &out, 1) != kResultTrue) {
         in = out;
         plugin->processor()->setBusArrangements(&in, 1, &out, 1);

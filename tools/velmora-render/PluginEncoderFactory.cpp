@@ -7,6 +7,7 @@
 #include "BlockEncoder.h"
 #include "RenderError.h"
 
+#include "AmbisonicArrangement.h"
 #include "HostedPlugin.h"
 #include "ParameterChanges.h"
 #include "PluginModule.h"
@@ -71,18 +72,6 @@ LoadedBundle& loadBundle(const std::string& path)
     return *entry;
 }
 
-SpeakerArrangement arrangementOfOrder(int order)
-{
-    switch (order) {
-    case 1:
-        return SpeakerArr::kAmbi1stOrderACN;
-    case 2:
-        return SpeakerArr::kAmbi2cdOrderACN;
-    default:
-        return SpeakerArr::kAmbi3rdOrderACN;
-    }
-}
-
 class PluginEncoder : public BlockEncoder {
 public:
     PluginEncoder(LoadedBundle& bundle, const EncoderSetup& setup)
@@ -98,7 +87,7 @@ public:
         if (!plugin->initialize(&bundle.host))
             throw RenderError(ExitCode::encoderUnavailable, "Velmora.vst3 did not initialize");
 
-        SpeakerArrangement in = arrangementOfOrder(setup.order), out = in;
+        SpeakerArrangement in = VST3Host::ambisonicArrangement(setup.order), out = in;
         if (plugin->processor()->setBusArrangements(&in, 1, &out, 1) != kResultTrue)
             throw RenderError(ExitCode::encoderRefused,
                               "Velmora.vst3 refuses order-" + std::to_string(setup.order) + " Ambisonic buses");
