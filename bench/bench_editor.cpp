@@ -1,7 +1,8 @@
 // The editor's opening as a host sees it: `attached` on a view of the loaded bundle, in a window
 // of the benchmark's own on the X server of $DISPLAY, until the first frame is on screen (the
 // parent's background at the editor's corner, read back from the server, gives way to whatever the
-// editor draws there), the host's run loop served meanwhile; then removed (not timed). Skipped without a display. Release build.
+// editor draws there), the host's run loop served meanwhile; then removed (not timed). Skipped
+// without a display. Release build.
 #include "HostPlugFrame.h"
 #include "HostedPlugin.h"
 #include "PluginModule.h"

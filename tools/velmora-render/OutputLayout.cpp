@@ -30,7 +30,6 @@ void interleaveFrames(const OutputLayout& layout, const float* const* acn, int f
         gain[c] = layout.gain[c];
         gains[c] = _mm_set1_ps(gain[c]);
     }
-    const auto store = [](float* to, __m128 v) { _mm_storeu_ps(to, v); };
     int i = 0;
     for (; i + 4 <= frames; i += 4, out += 4 * kChannels) {
         for (int g = 0; g < kGroups; ++g) {
@@ -40,10 +39,10 @@ void interleaveFrames(const OutputLayout& layout, const float* const* acn, int f
             __m128 f2 = _mm_mul_ps(_mm_loadu_ps(from[c + 2] + i), gains[c + 2]);
             __m128 f3 = _mm_mul_ps(_mm_loadu_ps(from[c + 3] + i), gains[c + 3]);
             _MM_TRANSPOSE4_PS(f0, f1, f2, f3);
-            store(out + c, f0);
-            store(out + kChannels + c, f1);
-            store(out + 2 * kChannels + c, f2);
-            store(out + 3 * kChannels + c, f3);
+            _mm_storeu_ps(out + c, f0);
+            _mm_storeu_ps(out + kChannels + c, f1);
+            _mm_storeu_ps(out + 2 * kChannels + c, f2);
+            _mm_storeu_ps(out + 3 * kChannels + c, f3);
         }
         for (int c = 4 * kGroups; c < kChannels; ++c)
             for (int f = 0; f < 4; ++f)
