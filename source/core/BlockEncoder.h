@@ -37,6 +37,8 @@ struct Vectors {
     typedef double Doubles __attribute__((vector_size(8 * Lanes)));
     typedef float Floats __attribute__((vector_size(4 * Lanes)));
     typedef uint32_t Bits __attribute__((vector_size(4 * Lanes)));
+    typedef int32_t Ints __attribute__((vector_size(4 * Lanes)));
+    typedef float WideFloats __attribute__((vector_size(8 * Lanes)));  // as many bytes as Doubles
 };
 
 // Every lane of `v` set to `value` (by reference: a wide vector is never passed by value).
@@ -232,43 +234,90 @@ template <uint32_t Lanes>
         output[i] = static_cast<float>(input[i] * gain);
 }
 
-// samples[i] = input[i], widened to double.
+// scaledCopy into `output`, and zeros into `cleared` in the same pass: the conversions to
+// single precision leave the stores idle half of the time, and a channel that is all zero
+// takes those slots (the empty asm keeps the compiler from moving its stores into a memset).
 template <uint32_t Lanes>
-[[gnu::always_inline]] inline void widen(const float* input, double* samples, uint32_t frames)
+[[gnu::always_inline]] inline void scaledCopyBesideZeros(float* output, float* cleared, const double* input,
+                                                         uint32_t frames, double gain)
 {
     using Doubles = typename Vectors<Lanes>::Doubles;
     using Floats = typename Vectors<Lanes>::Floats;
+    using WideFloats = typename Vectors<Lanes>::WideFloats;
+    Doubles scale;
+    broadcast(scale, gain);
+    const WideFloats zero{};
+    uint32_t i = 0;
+    for (; i + 2 * Lanes <= frames; i += 2 * Lanes) {
+        Doubles a, b;
+        std::memcpy(&a, input + i, sizeof a);
+        std::memcpy(&b, input + i + Lanes, sizeof b);
+        const Floats outA = __builtin_convertvector(a * scale, Floats);
+        const Floats outB = __builtin_convertvector(b * scale, Floats);
+        std::memcpy(output + i, &outA, sizeof outA);
+        std::memcpy(output + i + Lanes, &outB, sizeof outB);
+        asm("" : "+r"(cleared));
+        std::memcpy(cleared + i, &zero, sizeof zero);
+    }
+    for (; i < frames; ++i) {
+        output[i] = static_cast<float>(input[i] * gain);
+        cleared[i] = 0.0f;
+    }
+}
+
+// samples[i] = input[i], widened to double. Returns the largest magnitude among the inputs, as
+// its bits (NaN above infinity above the rest), measured in the same pass.
+template <uint32_t Lanes>
+[[gnu::always_inline]] inline uint32_t widenAndMeasure(const float* input, double* samples, uint32_t frames)
+{
+    using Doubles = typename Vectors<Lanes>::Doubles;
+    using Floats = typename Vectors<Lanes>::Floats;
+    using Ints = typename Vectors<Lanes>::Ints;
+    Ints largestLanes{};
     uint32_t i = 0;
     for (; i + Lanes <= frames; i += Lanes) {
         Floats in;
         std::memcpy(&in, input + i, sizeof in);
         const Doubles wide = __builtin_convertvector(in, Doubles);
         std::memcpy(samples + i, &wide, sizeof wide);
-    }
-    for (; i < frames; ++i)
-        samples[i] = input[i];
-}
-
-// Zeros into `frames` samples (a call of memset only where it pays).
-inline void clear(float* samples, uint32_t frames)
-{
-    if (frames < 16)
-        std::fill_n(samples, frames, 0.0f);
-    else
-        std::memset(samples, 0, frames * sizeof(float));
-}
-
-// The largest magnitude among the samples, as its bits (NaN above infinity above the rest).
-inline uint32_t largestMagnitudeBits(const float* samples, uint32_t frames)
-{
-    int32_t largest = 0;
-    for (uint32_t i = 0; i < frames; ++i) {
-        int32_t bits;
-        std::memcpy(&bits, samples + i, sizeof bits);
+        Ints bits;
+        std::memcpy(&bits, &in, sizeof bits);
         bits &= 0x7FFFFFFF;
-        largest = bits > largest ? bits : largest;
+        largestLanes = bits > largestLanes ? bits : largestLanes;
+    }
+    int32_t largest = 0;
+    for (uint32_t l = 0; l < Lanes; ++l)
+        largest = std::max(largest, largestLanes[l]);
+    for (; i < frames; ++i) {
+        samples[i] = input[i];
+        int32_t bits;
+        std::memcpy(&bits, input + i, sizeof bits);
+        largest = std::max(largest, bits & 0x7FFFFFFF);
     }
     return static_cast<uint32_t>(largest);
+}
+
+// Zeros into `frames` samples, four vectors at a time. Stores of our own rather than memset: for
+// channels of 512 frames, glibc's memset was never faster on the AMD cores we measured and took
+// up to 1.8 times as long, depending on where the buffers lie. The empty asm hides the
+// pointer's progress from the compiler, which would otherwise recognise the loop and call memset
+// after all.
+template <uint32_t Lanes>
+[[gnu::always_inline]] inline void clear(float* samples, uint32_t frames)
+{
+    using WideFloats = typename Vectors<Lanes>::WideFloats;
+    constexpr uint32_t kStep = 4 * sizeof(WideFloats) / sizeof(float);
+    const WideFloats zero{};
+    uint32_t i = 0;
+    for (; i + kStep <= frames; i += kStep) {
+        asm("" : "+r"(samples));
+        for (uint32_t k = 0; k < kStep; k += kStep / 4)
+            std::memcpy(samples + i + k, &zero, sizeof zero);
+    }
+    for (; i < frames; ++i) {
+        asm("" : "+r"(samples));
+        samples[i] = 0.0f;
+    }
 }
 
 }  // namespace Detail
@@ -381,28 +430,39 @@ template <uint32_t N, uint32_t Lanes>
         Detail::runRecurrences<Lanes>(packed, nullptr, 0, frames);
         for (uint32_t c = 0; c < N; ++c)
             if (outputs[c])
-                clear(outputs[c], frames);
+                clear<Lanes>(outputs[c], frames);
         silent = (uint64_t{1} << N) - 1;
     } else {
-        // Chunk by chunk, the input is read (into doubles) before any output of the chunk is
-        // written, so an output that is the input is safe.
-        alignas(32) double samples[kChunkFrames];
-        for (uint32_t first = 0; first < frames; first += kChunkFrames) {
-            const uint32_t count = std::min(kChunkFrames, frames - first);
-            widen<Lanes>(input + first, samples, count);
-            largest = std::max(largest, largestMagnitudeBits(input + first, count));
-            Detail::runRecurrences<Lanes>(packed, samples, first, count);
-            for (uint32_t s = 0; s < settledCount; ++s)
-                if (float* out = outputs[settledChannel[s]])
-                    scaledCopy<Lanes>(out + first, samples, count, settledGain[s]);
-        }
-        // The zero channels last: nothing reads the input after this.
+        float* zeroOutput[N];
+        uint32_t zeroCount = 0;
         for (uint32_t c = 0; c < N; ++c) {
             if (kZeroChannels >> c & 1) {
                 if (outputs[c])
-                    clear(outputs[c], frames);
+                    zeroOutput[zeroCount++] = outputs[c];
                 silent |= uint64_t{1} << c;
             }
+        }
+        // Chunk by chunk, the input is read (into doubles) before any output of the chunk is
+        // written, so an output that is the input is safe. The zero channels are cleared beside
+        // the scaled copies as far as there are copies, on their own after that.
+        alignas(32) double samples[kChunkFrames];
+        for (uint32_t first = 0; first < frames; first += kChunkFrames) {
+            const uint32_t count = std::min(kChunkFrames, frames - first);
+            largest = std::max(largest, widenAndMeasure<Lanes>(input + first, samples, count));
+            Detail::runRecurrences<Lanes>(packed, samples, first, count);
+            uint32_t z = 0;
+            for (uint32_t s = 0; s < settledCount; ++s) {
+                float* out = outputs[settledChannel[s]];
+                if (!out)
+                    continue;
+                if (z < zeroCount)
+                    scaledCopyBesideZeros<Lanes>(out + first, zeroOutput[z++] + first, samples, count,
+                                                 settledGain[s]);
+                else
+                    scaledCopy<Lanes>(out + first, samples, count, settledGain[s]);
+            }
+            for (; z < zeroCount; ++z)
+                clear<Lanes>(zeroOutput[z] + first, count);
         }
         // A scaled copy is all zero when its loudest sample is (rounding keeps the order of
         // magnitudes), and a sample that is no number makes no silence.

@@ -153,7 +153,7 @@ template <uint32_t N, uint32_t Lanes>
     // Channels beyond the format's carry silence, as the frame step leaves them.
     for (uint32_t c = N; c < outputCount; ++c) {
         if (float* channel = processInfo.outputs[c]) {
-            BlockEncoder::Detail::clear(channel, frames);
+            BlockEncoder::Detail::clear<Lanes>(channel, frames);
             silent |= SilenceFlags::bit(c);
         }
     }

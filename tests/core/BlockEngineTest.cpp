@@ -57,6 +57,10 @@ private:
             else if (kind == Input::kQuiet)  // a few steps of the smallest subnormal, or none
                 s = static_cast<float>(static_cast<int>(random() % 7) - 3) * 1.4e-45f;
         }
+        // What the host left in its output buffers must not show through (in place, the input
+        // is copied over it below).
+        for (uint32_t c = 0; c < channels; ++c)
+            std::fill(h.outputPointers[c], h.outputPointers[c] + frames, -7.0f);
         float* input = h.inputPointers[0];
         if (kind == Input::kFlaggedSilence)
             std::fill(input, input + frames, 9.0f);  // the host's word counts, not its buffer
