@@ -86,6 +86,43 @@ void encodeBlocks(benchmark::State& state)
         benchmark::Counter(frames / kSampleRate, benchmark::Counter::kIsRate);
 }
 
+// The floor beside them: sixteen channels of 512 frames, each the input times a constant in
+// single precision, on the same buffers. Nothing that writes a mono source into sixteen channels
+// can do less; the still source's engine runs as close to it as its bit identity with the frame
+// step allows (the multiply in double and its rounding to single precision).
+__attribute__((target("avx"))) void scaleInSinglePrecision(const float* input, float* const* outputs,
+                                                           const float* gains, uint32_t channels, uint32_t frames)
+{
+    for (uint32_t c = 0; c < channels; ++c) {
+        float* out = outputs[c];
+        const float gain = gains[c];
+        for (uint32_t i = 0; i < frames; ++i)
+            out[i] = input[i] * gain;
+    }
+}
+
+void sixteenScaledCopies(benchmark::State& state)
+{
+    constexpr uint32_t kChannels = 16, kFrames = 512;
+    std::vector<float> input(kFrames);
+    for (uint32_t i = 0; i < kFrames; ++i)
+        input[i] = static_cast<float>((i % 97) / 97.0 - 0.5);
+    std::vector<std::vector<float>> output(kChannels, std::vector<float>(kFrames));
+    std::vector<float*> outputs;
+    std::vector<float> gains;
+    for (auto& channel : output) {
+        outputs.push_back(channel.data());
+        gains.push_back(0.25f + 0.01f * static_cast<float>(gains.size()));
+    }
+    for (auto _ : state) {
+        scaleInSinglePrecision(input.data(), outputs.data(), gains.data(), kChannels, kFrames);
+        benchmark::DoNotOptimize(output[kChannels - 1][kFrames - 1]);
+        benchmark::ClobberMemory();
+    }
+    state.counters["time_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrames,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 // Third order at every block length, first and second order at 512, as in the module benchmark.
@@ -97,3 +134,4 @@ BENCHMARK_TEMPLATE(encodeBlocks, true)
 BENCHMARK_TEMPLATE(encodeBlocks, false)
     ->ArgNames({"order", "frames", "motion"})
     ->ArgsProduct({{3}, {512}, {kStill, kMoving, kSilent}});
+BENCHMARK(sixteenScaledCopies);
