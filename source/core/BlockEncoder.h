@@ -212,34 +212,12 @@ template <uint32_t Lanes>
 }
 
 // output[i] = input[i] * gain rounded to single precision, the multiply in double as the frame
-// step has it.
-template <uint32_t Lanes>
-[[gnu::always_inline]] inline void scaledCopy(float* output, const double* input, uint32_t frames, double gain)
-{
-    using Doubles = typename Vectors<Lanes>::Doubles;
-    using Floats = typename Vectors<Lanes>::Floats;
-    Doubles scale;
-    broadcast(scale, gain);
-    uint32_t i = 0;
-    for (; i + 2 * Lanes <= frames; i += 2 * Lanes) {
-        Doubles a, b;
-        std::memcpy(&a, input + i, sizeof a);
-        std::memcpy(&b, input + i + Lanes, sizeof b);
-        const Floats outA = __builtin_convertvector(a * scale, Floats);
-        const Floats outB = __builtin_convertvector(b * scale, Floats);
-        std::memcpy(output + i, &outA, sizeof outA);
-        std::memcpy(output + i + Lanes, &outB, sizeof outB);
-    }
-    for (; i < frames; ++i)
-        output[i] = static_cast<float>(input[i] * gain);
-}
-
-// scaledCopy into `output`, and zeros into `cleared` in the same pass: the conversions to
-// single precision leave the stores idle half of the time, and a channel that is all zero
-// takes those slots (the empty asm keeps the compiler from moving its stores into a memset).
-template <uint32_t Lanes>
-[[gnu::always_inline]] inline void scaledCopyBesideZeros(float* output, float* cleared, const double* input,
-                                                         uint32_t frames, double gain)
+// step has it. With kClears, zeros into cleared[i] in the same pass: the conversions to single
+// precision leave the stores idle half of the time, and a channel that is all zero takes those
+// slots (the empty asm keeps the compiler from moving its stores into a memset).
+template <uint32_t Lanes, bool kClears>
+[[gnu::always_inline]] inline void scaledCopy(float* output, float* cleared, const double* input, uint32_t frames,
+                                              double gain)
 {
     using Doubles = typename Vectors<Lanes>::Doubles;
     using Floats = typename Vectors<Lanes>::Floats;
@@ -256,12 +234,15 @@ template <uint32_t Lanes>
         const Floats outB = __builtin_convertvector(b * scale, Floats);
         std::memcpy(output + i, &outA, sizeof outA);
         std::memcpy(output + i + Lanes, &outB, sizeof outB);
-        asm("" : "+r"(cleared));
-        std::memcpy(cleared + i, &zero, sizeof zero);
+        if constexpr (kClears) {
+            asm("" : "+r"(cleared));
+            std::memcpy(cleared + i, &zero, sizeof zero);
+        }
     }
     for (; i < frames; ++i) {
         output[i] = static_cast<float>(input[i] * gain);
-        cleared[i] = 0.0f;
+        if constexpr (kClears)
+            cleared[i] = 0.0f;
     }
 }
 
@@ -456,10 +437,9 @@ template <uint32_t N, uint32_t Lanes>
                 if (!out)
                     continue;
                 if (z < zeroCount)
-                    scaledCopyBesideZeros<Lanes>(out + first, zeroOutput[z++] + first, samples, count,
-                                                 settledGain[s]);
+                    scaledCopy<Lanes, true>(out + first, zeroOutput[z++] + first, samples, count, settledGain[s]);
                 else
-                    scaledCopy<Lanes>(out + first, samples, count, settledGain[s]);
+                    scaledCopy<Lanes, false>(out + first, nullptr, samples, count, settledGain[s]);
             }
             for (; z < zeroCount; ++z)
                 clear<Lanes>(zeroOutput[z] + first, count);
