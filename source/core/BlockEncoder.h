@@ -278,22 +278,26 @@ template <uint32_t Lanes>
     return static_cast<uint32_t>(largest);
 }
 
-// Zeros into `frames` samples, four vectors at a time. Stores of our own rather than memset: for
-// channels of 512 frames, glibc's memset was never faster on the AMD cores we measured and took
-// up to 1.8 times as long, depending on where the buffers lie. The empty asm hides the
-// pointer's progress from the compiler, which would otherwise recognise the loop and call memset
-// after all.
+// Zeros into `frames` samples, four vectors at a time as far as they fill. Stores of our own
+// rather than memset: for channels of 512 frames, glibc's memset was never faster on the AMD
+// cores we measured and took up to 1.8 times as long, depending on where the buffers lie. The
+// empty asm hides the pointer's progress from the compiler, which would otherwise recognise the
+// loop and call memset after all.
 template <uint32_t Lanes>
 [[gnu::always_inline]] inline void clear(float* samples, uint32_t frames)
 {
     using WideFloats = typename Vectors<Lanes>::WideFloats;
-    constexpr uint32_t kStep = 4 * sizeof(WideFloats) / sizeof(float);
+    constexpr uint32_t kWidth = sizeof(WideFloats) / sizeof(float);
     const WideFloats zero{};
     uint32_t i = 0;
-    for (; i + kStep <= frames; i += kStep) {
+    for (; i + 4 * kWidth <= frames; i += 4 * kWidth) {
         asm("" : "+r"(samples));
-        for (uint32_t k = 0; k < kStep; k += kStep / 4)
+        for (uint32_t k = 0; k < 4 * kWidth; k += kWidth)
             std::memcpy(samples + i + k, &zero, sizeof zero);
+    }
+    for (; i + kWidth <= frames; i += kWidth) {
+        asm("" : "+r"(samples));
+        std::memcpy(samples + i, &zero, sizeof zero);
     }
     for (; i < frames; ++i) {
         asm("" : "+r"(samples));
