@@ -278,7 +278,7 @@ template <uint32_t Lanes>
     return static_cast<uint32_t>(largest);
 }
 
-// Zeros into `frames` samples, four vectors at a time as far as they fill. Stores of our own
+// Zeros into `frames` samples, two vectors at a time as far as they fill. Stores of our own
 // rather than memset: for channels of 512 frames, glibc's memset was never faster on the AMD
 // cores we measured and took up to 1.8 times as long, depending on where the buffers lie. The
 // empty asm hides the pointer's progress from the compiler, which would otherwise recognise the
@@ -290,14 +290,10 @@ template <uint32_t Lanes>
     constexpr uint32_t kWidth = sizeof(WideFloats) / sizeof(float);
     const WideFloats zero{};
     uint32_t i = 0;
-    for (; i + 4 * kWidth <= frames; i += 4 * kWidth) {
-        asm("" : "+r"(samples));
-        for (uint32_t k = 0; k < 4 * kWidth; k += kWidth)
-            std::memcpy(samples + i + k, &zero, sizeof zero);
-    }
-    for (; i + kWidth <= frames; i += kWidth) {
+    for (; i + 2 * kWidth <= frames; i += 2 * kWidth) {
         asm("" : "+r"(samples));
         std::memcpy(samples + i, &zero, sizeof zero);
+        std::memcpy(samples + i + kWidth, &zero, sizeof zero);
     }
     for (; i < frames; ++i) {
         asm("" : "+r"(samples));
