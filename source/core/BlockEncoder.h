@@ -1,6 +1,7 @@
 // BlockEncoder: a whole block of the encoder's output computed channel by channel instead of
 // frame by frame, with the bits of the frame step (DeZipperBank::smoothAndScale) in every
-// channel that carries sound. Per channel, at the block start:
+// channel that carries sound. It steps with DeZipper's pole, gain and guard, as the bank does.
+// Per channel, at the block start:
 //   - the six channels whose gain is 0 at every position on the horizontal plane (ACN 2, 5, 7,
 //     10, 12, 14) are exact zeros;
 //   - a smoother at its fixed point (one more step leaves its state as it is, so every further
@@ -82,8 +83,8 @@ constexpr double kGuardHasNoEffect = 0x1p-46;
 
 // Runs the packed smoothers over `frames` frames of `input` (null: silence, nothing written)
 // and writes their outputs at `first` onwards. kGuarded: each step adds the denormal guard to
-// the state, as defined. Otherwise the state is the step result itself, one add shorter
-// between frames, which is the same bits while every result has a magnitude of at least
+// the state, as DeZipper::smooth does. Otherwise the state is the step result itself, one add
+// shorter between frames, which is the same bits while every result has a magnitude of at least
 // kGuardHasNoEffect; if one has not, nothing is kept (the outputs written are to be written
 // again) and the answer is false.
 template <uint32_t Lanes, uint32_t K, bool kGuarded>
@@ -179,7 +180,7 @@ template <uint32_t Lanes, uint32_t K, bool kGuarded>
 }
 
 // The packed smoothers over `frames` frames (see runChain): the shorter chain where it gives
-// the same bits, else the chain as defined.
+// the same bits, else the guarded chain of DeZipper::smooth.
 template <uint32_t Lanes, uint32_t K>
 [[gnu::always_inline]] inline void runRecurrences(Packed& packed, const double* input, uint32_t first,
                                                   uint32_t frames)
@@ -214,7 +215,7 @@ template <uint32_t Lanes>
 // output[i] = input[i] * gain rounded to single precision, the multiply in double as the frame
 // step has it. With kClears, zeros into cleared[i] in the same pass: the conversions to single
 // precision leave the stores idle half of the time, and a channel that is all zero takes those
-// slots (the empty asm keeps the compiler from moving its stores into a memset).
+// slots.
 template <uint32_t Lanes, bool kClears>
 [[gnu::always_inline]] inline void scaledCopy(float* output, float* cleared, const double* input, uint32_t frames,
                                               double gain)
@@ -235,6 +236,9 @@ template <uint32_t Lanes, bool kClears>
         std::memcpy(output + i, &outA, sizeof outA);
         std::memcpy(output + i + Lanes, &outB, sizeof outB);
         if constexpr (kClears) {
+            // An empty asm that claims to change the pointer: the compiler can no longer see
+            // that these stores fill a range, so it keeps them here instead of moving them out
+            // of the loop into one call of memset after it.
             asm("" : "+r"(cleared));
             std::memcpy(cleared + i, &zero, sizeof zero);
         }
@@ -280,9 +284,7 @@ template <uint32_t Lanes>
 
 // Zeros into `frames` samples, two vectors at a time as far as they fill. Stores of our own
 // rather than memset: for channels of 512 frames, glibc's memset was never faster on the AMD
-// cores we measured and took up to 1.8 times as long, depending on where the buffers lie. The
-// empty asm hides the pointer's progress from the compiler, which would otherwise recognise the
-// loop and call memset after all.
+// cores we measured and took up to 1.8 times as long, depending on where the buffers lie.
 template <uint32_t Lanes>
 [[gnu::always_inline]] inline void clear(float* samples, uint32_t frames)
 {
@@ -291,12 +293,14 @@ template <uint32_t Lanes>
     const WideFloats zero{};
     uint32_t i = 0;
     for (; i + 2 * kWidth <= frames; i += 2 * kWidth) {
+        // The empty asm claims to change the pointer, which hides its progress from the
+        // compiler: otherwise it recognises the loop and calls memset after all.
         asm("" : "+r"(samples));
         std::memcpy(samples + i, &zero, sizeof zero);
         std::memcpy(samples + i + kWidth, &zero, sizeof zero);
     }
     for (; i < frames; ++i) {
-        asm("" : "+r"(samples));
+        asm("" : "+r"(samples));  // as above, for the tail
         samples[i] = 0.0f;
     }
 }

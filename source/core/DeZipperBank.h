@@ -1,7 +1,8 @@
-// DeZipperBank: the encoder's sixteen DeZippers side by side (state, pole and gain each in an
-// array of their own), so one frame smooths all of them in a few vector operations. Each lane
-// computes exactly what DeZipper::smooth computes, in the same order of operations, so the
-// output is bit-identical to a loop over sixteen DeZippers. Owned by the encoder; audio thread.
+// DeZipperBank: the states of the encoder's sixteen DeZippers side by side, so one frame smooths
+// all of them in a few vector operations. Every lane steps with DeZipper's own pole, gain and
+// guard (kPole, kGain, kDenormalGuard), the one place the block engine reads them too, and
+// computes exactly what DeZipper::smooth computes, in the same order of operations, so the output
+// is bit-identical to a loop over sixteen DeZippers. Owned by the encoder; audio thread.
 #pragma once
 
 #include "DeZipper.h"
@@ -14,11 +15,8 @@ public:
 
     DeZipperBank()
     {
-        for (uint32_t i = 0; i < kSize; ++i) {
-            state[i] = 0.0;
-            pole[i] = DeZipper::kPole;
-            gain[i] = DeZipper::kGain;
-        }
+        for (double& s : state)
+            s = 0.0;
     }
 
     void init(uint32_t index, double value) { state[index] = value; }
@@ -38,15 +36,16 @@ public:
         using Floats = typename Vectors<Lanes>::Floats;
 
         constexpr uint32_t kVectorLanes = N - N % Lanes;
-        Doubles scale;
-        for (uint32_t l = 0; l < Lanes; ++l)
+        Doubles scale{}, p{}, g{};  // whole first, then lane by lane
+        for (uint32_t l = 0; l < Lanes; ++l) {
             scale[l] = input;
+            p[l] = DeZipper::kPole;
+            g[l] = DeZipper::kGain;
+        }
         for (uint32_t i = 0; i < kVectorLanes; i += Lanes) {
-            Doubles s, p, t, g;
+            Doubles s, t;
             __builtin_memcpy(&s, state + i, sizeof s);
-            __builtin_memcpy(&p, pole + i, sizeof p);
             __builtin_memcpy(&t, targets + i, sizeof t);
-            __builtin_memcpy(&g, gain + i, sizeof g);
             const Doubles y = s * p + t * g;
             const Doubles next = y + DeZipper::kDenormalGuard;
             __builtin_memcpy(state + i, &next, sizeof next);
@@ -54,7 +53,7 @@ public:
             __builtin_memcpy(output + i, &out, sizeof out);
         }
         for (uint32_t i = kVectorLanes; i < N; ++i) {
-            const double y = state[i] * pole[i] + targets[i] * gain[i];
+            const double y = state[i] * DeZipper::kPole + targets[i] * DeZipper::kGain;
             state[i] = y + DeZipper::kDenormalGuard;
             output[i] = static_cast<float>(y * input);
         }
@@ -65,8 +64,6 @@ private:
     struct Vectors;
 
     alignas(32) double state[kSize];
-    alignas(32) double pole[kSize];
-    alignas(32) double gain[kSize];
 };
 
 template <>

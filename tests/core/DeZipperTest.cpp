@@ -13,6 +13,15 @@ TEST(DeZipper, ConstantsAreTheSinglePrecisionPole)
     EXPECT_EQ(DeZipper::kDenormalGuard, static_cast<double>(1e-30f));
 }
 
+// The bank and the block engine step with DeZipper's constants, the definition (and the tests'
+// frame-by-frame reference) with a DeZipper's own fields: they must start out the same.
+TEST(DeZipper, FieldsStartOnTheConstantsTheEnginesStepWith)
+{
+    const DeZipper smoother;
+    EXPECT_EQ(smoother.pole, DeZipper::kPole);
+    EXPECT_EQ(smoother.gain, DeZipper::kGain);
+}
+
 TEST(DeZipper, StepGlidesAndKeepsTheGuardOutOfTheOutput)
 {
     DeZipper smoother;
