@@ -404,3 +404,5 @@ void PluginBase::removePreset(uint32_t index)
 }
 
 void PluginBase::removeAllPresets() { presets.clear(); }
+
+bool PluginBase::loadStateTrailer(const std::string& trailer) { return trailer.empty(); }

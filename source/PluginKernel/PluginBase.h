@@ -148,6 +148,16 @@ public:
     std::string vst3BundleID;
     std::string auBundleID;
     std::string auBundleName;
+    // The saved state's layout: 0 for the adapter's plain blob of parameter values (read as far
+    // as it goes); any other number marks a versioned blob that begins with it, ends with the
+    // core's own trailer (saveStateTrailer) and is taken whole or not at all.
+    uint64_t stateVersion = 0;
+
+    // --- the core's own part of a versioned state (main thread; processing may run) ---
+    // What the core keeps beside its parameter values (a file name, say).
+    virtual std::string saveStateTrailer() const { return {}; }
+    // Takes a trailer saved by saveStateTrailer; false, with nothing changed, when it is not one.
+    virtual bool loadStateTrailer(const std::string& trailer);
 
 protected:
     // Block-engine helpers the plug-in calls from its hooks (audio thread).

@@ -13,7 +13,7 @@ namespace Steinberg {
 namespace Vst {
 namespace Korvo {
 
-PluginEditor::PluginEditor(const char* descriptionPath, PluginCore* core, ::GUIPluginConnector* gui,
+PluginEditor::PluginEditor(const char* descriptionPath, PluginBase* core, ::GUIPluginConnector* gui,
                            PluginHostConnector* host, VST3Plugin* controller)
     : CPluginView(nullptr), PluginGUI(descriptionPath), pluginCore(core), guiConnector(gui), hostConnector(host),
       editController(controller)

@@ -22,7 +22,7 @@
 #include <map>
 
 class GUIPluginConnector;
-class PluginCore;
+class PluginBase;
 
 namespace Steinberg {
 namespace Vst {
@@ -33,7 +33,7 @@ class VST3Plugin;
 
 class PluginEditor : public CPluginView, public VSTGUI::PluginGUI, public IGUIWindowFrame {
 public:
-    PluginEditor(const char* descriptionPath, PluginCore* pluginCore, ::GUIPluginConnector* guiConnector,
+    PluginEditor(const char* descriptionPath, PluginBase* pluginCore, ::GUIPluginConnector* guiConnector,
                  PluginHostConnector* hostConnector, VST3Plugin* editController);
     ~PluginEditor() override;
     PluginEditor(const PluginEditor&) = delete;
@@ -69,7 +69,7 @@ private:
     void removeForwarders();
 
     std::map<int32, UpdateHandler*> updateHandlers;
-    PluginCore* pluginCore;
+    PluginBase* pluginCore;
     ::GUIPluginConnector* guiConnector;
     PluginHostConnector* hostConnector;
     VST3Plugin* editController;

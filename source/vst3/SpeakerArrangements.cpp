@@ -58,6 +58,14 @@ uint32_t getChannelFormatForSpkrArrangement(SpeakerArrangement arrangement)
     return formatNone;
 }
 
+SpeakerArrangement getSpkrArrangementForChannelFormat(uint32_t format)
+{
+    for (const SupportedArrangement& supported : kSupported)
+        if (supported.format == format)
+            return supported.arrangement;
+    return SpeakerArr::kEmpty;
+}
+
 uint32_t getChannelFormatForAuxChannelCount(uint32_t channelCount)
 {
     return channelCount < sizeof kAuxFormatByCount ? kAuxFormatByCount[channelCount] : uint32_t{formatNone};

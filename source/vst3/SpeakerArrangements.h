@@ -18,6 +18,8 @@ uint32_t getNumSupportedChannelFormats();
 SpeakerArrangement getSupportedSpeakerArrangement(uint32_t index);
 // The channel format code of an arrangement of the list; 0 (no format) for any other.
 uint32_t getChannelFormatForSpkrArrangement(SpeakerArrangement arrangement);
+// The arrangement of a channel format code of the list; the empty arrangement for any other.
+SpeakerArrangement getSpkrArrangementForChannelFormat(uint32_t format);
 // The channel format an auxiliary input of `channelCount` channels is given; 0 outside 1 to 24.
 uint32_t getChannelFormatForAuxChannelCount(uint32_t channelCount);
 // The number of speakers (set bits) of an arrangement.

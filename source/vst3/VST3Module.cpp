@@ -1,6 +1,6 @@
 // The module's outer layer: what the Linux entry points start and stop, and GetPluginFactory,
-// which describes the vendor and the one effect class from the core's identity and creates
-// VST3Plugin instances. The host calls all of it on its main thread; the factory's first build
+// which describes the vendor and the one class of the module's product (moduleProduct, defined
+// by the product's library that the module links) and creates VST3Plugin instances of it. The host calls all of it on its main thread; the factory's first build
 // is guarded all the same, since nothing in the VST3 contract forbids a second thread.
 #include "CPluginFactory.h"
 #include "LinuxModuleEntry.h"
@@ -14,19 +14,18 @@ using namespace Steinberg;
 
 namespace {
 
-PFactoryInfo makeFactoryInfo()
+PFactoryInfo makeFactoryInfo(const ProductDescription& product)
 {
-    return PFactoryInfo(Vst::Korvo::VST3Plugin::getVendorName(), Vst::Korvo::VST3Plugin::getVendorURL(),
-                        Vst::Korvo::VST3Plugin::getVendorEmail(), PFactoryInfo::kUnicode);
+    return PFactoryInfo(product.vendorName, product.vendorURL, product.vendorEmail, PFactoryInfo::kUnicode);
 }
 
-PClassInfo2 makeClassInfo()
+PClassInfo2 makeClassInfo(const ProductDescription& product)
 {
     TUID cid;
-    Vst::Korvo::VST3Plugin::getFUID().toTUID(cid);
+    Vst::Korvo::VST3Plugin::classIDOf(product).toTUID(cid);
     // An empty vendor: hosts fall back to the factory's.
-    return PClassInfo2(cid, PClassInfo::kManyInstances, "Audio Module Class", Vst::Korvo::VST3Plugin::getPluginName(),
-                       0, Vst::Korvo::VST3Plugin::getPluginType(), "", "1.0.0.001", "VST 3.7.4");
+    return PClassInfo2(cid, PClassInfo::kManyInstances, "Audio Module Class", product.pluginName, 0,
+                       product.subCategories, "", product.version, "VST 3.7.4");
 }
 
 std::mutex factoryMutex;
@@ -53,9 +52,11 @@ extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory()
         gPluginFactory->addRef();
         return gPluginFactory;
     }
-    static const PFactoryInfo factoryInfo = makeFactoryInfo();
-    static const PClassInfo2 classInfo = makeClassInfo();
+    const ProductDescription& product = moduleProduct();
+    static const PFactoryInfo factoryInfo = makeFactoryInfo(product);
+    static const PClassInfo2 classInfo = makeClassInfo(product);
     gPluginFactory = new CPluginFactory(factoryInfo);
-    gPluginFactory->registerClass(classInfo, &Vst::Korvo::VST3Plugin::createInstance);
+    gPluginFactory->registerClass(classInfo, &Vst::Korvo::VST3Plugin::createInstance,
+                                  const_cast<ProductDescription*>(&product));
     return gPluginFactory;
 }

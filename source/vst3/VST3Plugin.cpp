@@ -4,6 +4,7 @@
 #include "PluginBundle.h"
 #include "PluginEditor.h"
 #include "ReservedIDs.h"
+#include "SpeakerArrangements.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstunits.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace Steinberg {
 namespace Vst {
@@ -20,11 +22,21 @@ namespace {
 
 ParamValue clampNormalized(ParamValue value) { return value < 0.0 ? 0.0 : value > 1.0 ? 1.0 : value; }
 
-PluginCore* makeProductCore() { return new PluginCore(); }
+// A bus name as UTF-16.
+std::u16string utf16(const char* name)
+{
+    const std::string narrow = name ? name : "";
+    return std::u16string(narrow.begin(), narrow.end());
+}
+
+const TChar* text(const std::u16string& s) { return reinterpret_cast<const TChar*>(s.c_str()); }
 
 }  // namespace
 
-VST3Plugin::VST3Plugin(CoreFactory coreFactory) : makeCore(coreFactory ? coreFactory : &makeProductCore)
+VST3Plugin::VST3Plugin(CoreFactory coreFactory) : VST3Plugin(moduleProduct(), std::move(coreFactory)) {}
+
+VST3Plugin::VST3Plugin(const ProductDescription& description, CoreFactory coreFactory)
+    : product(description), makeCore(coreFactory ? std::move(coreFactory) : CoreFactory(description.makeCore))
 {
     addProcessContextRequirement(IProcessContextRequirements::kNeedTempo);
 }
@@ -36,17 +48,16 @@ VST3Plugin::~VST3Plugin()
         terminate();
 }
 
-FUnknown* VST3Plugin::createInstance(void*) { return static_cast<IAudioProcessor*>(new VST3Plugin()); }
-
-const char* VST3Plugin::getPluginType()
+FUnknown* VST3Plugin::createInstance(void* context)
 {
-    return isSynthesizer() ? "Instrument|Synth" : "Fx";
+    const auto* description = static_cast<const ProductDescription*>(context);
+    return static_cast<IAudioProcessor*>(new VST3Plugin(description ? *description : moduleProduct()));
 }
 
-FUID VST3Plugin::getFUID()
+FUID VST3Plugin::classIDOf(const ProductDescription& description)
 {
     FUID fuid;
-    fuid.fromRegistryString(PluginCore::getVSTFUID());
+    fuid.fromRegistryString(description.classID);
     return fuid;
 }
 
@@ -131,12 +142,9 @@ void VST3Plugin::createUpdateQueues()
 void VST3Plugin::addDefaultBuses()
 {
     removeAudioBusses();
-    if (isSynthesizer()) {
-        addAudioOutput(STR16("Stereo Output"), SpeakerArr::kStereo);
-    } else {
-        addAudioInput(STR16("Mono Input"), SpeakerArr::kMono);
-        addAudioOutput(STR16("Amb Output"), SpeakerArr::kAmbi3rdOrderACN);
-    }
+    if (!synthesizer())
+        addAudioInput(text(utf16(product.defaultInputName)), getSpkrArrangementForChannelFormat(product.defaultInputFormat));
+    addAudioOutput(text(utf16(product.defaultOutputName)), getSpkrArrangementForChannelFormat(product.defaultOutputFormat));
     if (sidechainWanted)
         addAudioInput(STR16("AuxInput"), SpeakerArr::kStereo, kAux);
     addEventInput(STR16("Event Input"), 16);
@@ -213,7 +221,8 @@ IPlugView* PLUGIN_API VST3Plugin::createView(FIDString name)
         return nullptr;
     // Without a bundle (the adapter linked into a program) there is no description: the view
     // then stays empty.
-    const std::string description = PluginBundle::resourcePath(PluginBundle::ownBundle(), "PluginGUI", "uidesc");
+    const std::string description =
+        PluginBundle::resourcePath(PluginBundle::ownBundle(), product.editorDescription, "uidesc");
     return new PluginEditor(description.c_str(), core.get(), guiConnector.get(), hostConnector.get(), this);
 }
 

@@ -1,5 +1,6 @@
-// VST3Plugin: the one object a VST3 host creates for Velmora, audio component and edit controller
-// at once. It owns the core (PluginCore), the host connector and the GUI connector (with its way
+// VST3Plugin: the one object a VST3 host creates for a product built on the framework, audio
+// component and edit controller at once. The product's description (ProductDescription) says
+// what it is and makes its core; the adapter knows nothing else of it. It owns the core, the host connector and the GUI connector (with its way
 // back to this controller) from initialize to terminate, publishes the core's parameters to the
 // host in one root unit (plus the MIDI controller proxies, bypass and, for a core with presets,
 // the preset selector with its program list), hands every controller edit to the core at once,
@@ -11,8 +12,9 @@
 #pragma once
 
 #include "GUIPluginConnector.h"
-#include "PluginCore.h"
+#include "PluginBase.h"
 #include "PluginHostConnector.h"
+#include "ProductDescription.h"
 #include "SingleComponentEffect.h"
 #include "VST3ControllerConnector.h"
 #include "VSTMIDIEventQueue.h"
@@ -21,6 +23,7 @@
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,31 +35,38 @@ namespace Korvo {
 
 class VST3Plugin : public SingleComponentEffect, public IMidiMapping {
 public:
-    // Makes the core at each initialize; the product's own PluginCore unless another (derived)
-    // core is wanted, as tests do.
-    using CoreFactory = PluginCore* (*)();
+    // Makes the core at each initialize; the product's own core unless another (derived) core is
+    // wanted, as tests do.
+    using CoreFactory = std::function<PluginBase*()>;
 
+    // An instance of `product`; of the module's product (moduleProduct) by default.
     explicit VST3Plugin(CoreFactory makeCore = nullptr);
+    VST3Plugin(const ProductDescription& product, CoreFactory makeCore = nullptr);
     ~VST3Plugin() override;
 
-    // The factory's creation function: a new instance as its IAudioProcessor.
+    // The factory's creation function: a new instance of the product `context` points to (a
+    // ProductDescription; the module's product when null) as its IAudioProcessor.
     static FUnknown* createInstance(void* context);
 
-    // --- descriptors, from the core's identity ---
-    static const char* getPluginName() { return PluginCore::getPluginName(); }
-    static const char* getVendorName() { return PluginCore::getVendorName(); }
-    static const char* getVendorURL() { return PluginCore::getVendorURL(); }
-    static const char* getVendorEmail() { return PluginCore::getVendorEmail(); }
+    // --- descriptors of the module's product ---
+    static const char* getPluginName() { return moduleProduct().pluginName; }
+    static const char* getVendorName() { return moduleProduct().vendorName; }
+    static const char* getVendorURL() { return moduleProduct().vendorURL; }
+    static const char* getVendorEmail() { return moduleProduct().vendorEmail; }
     // "Fx" for an effect, "Instrument|Synth" for a synthesizer.
-    static const char* getPluginType();
-    // The kinds a core can be (PluginCore::getPluginType).
-    static constexpr uint32 kEffectKind = 0;
-    static constexpr uint32 kSynthesizerKind = 1;
-    static bool isSynthesizer() { return PluginCore::getPluginType() == kSynthesizerKind; }
-    static FUID getFUID();
+    static const char* getPluginType() { return moduleProduct().subCategories; }
+    // The kinds a core can be (ProductDescription::kind).
+    static constexpr uint32 kEffectKind = ProductDescription::kEffect;
+    static constexpr uint32 kSynthesizerKind = ProductDescription::kSynthesizer;
+    static bool isSynthesizer() { return moduleProduct().kind == kSynthesizerKind; }
+    static FUID getFUID() { return classIDOf(moduleProduct()); }
+    static FUID classIDOf(const ProductDescription& product);
+
+    // What this instance is.
+    const ProductDescription& getProduct() const { return product; }
 
     // The core and the connectors while initialised, else null (for the editor and for tests).
-    PluginCore* getPluginCore() const { return core.get(); }
+    PluginBase* getPluginCore() const { return core.get(); }
     GUIPluginConnector* getGUIConnector() const { return guiConnector.get(); }
     PluginHostConnector* getHostConnector() const { return hostConnector.get(); }
 
@@ -134,11 +144,17 @@ private:
     };
     static const ArrangementFormat& formatOf(ArrangementFormat& remembered, SpeakerArrangement arrangement);
 
+    // True for an instrument, which has no main input.
+    bool synthesizer() const { return product.kind == kSynthesizerKind; }
+    // Reading a versioned core's blob (VST3PluginState.cpp): all of it or nothing.
+    tresult setVersionedState(IBStream* state, bool intoController);
+
+    const ProductDescription& product;
     CoreFactory makeCore;
     ArrangementFormat inputFormat;
     ArrangementFormat outputFormat;
     uint32 latencySamples = 0;
-    std::unique_ptr<PluginCore> core;
+    std::unique_ptr<PluginBase> core;
     std::unique_ptr<VST3ControllerConnector> controllerConnector;
     std::unique_ptr<GUIPluginConnector> guiConnector;
     std::unique_ptr<PluginHostConnector> hostConnector;

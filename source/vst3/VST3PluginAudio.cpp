@@ -104,7 +104,7 @@ tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
     // Only 32-bit samples are processed: 64-bit buffers are never read as floats.
     if (data.symbolicSampleSize != kSample32)
         return kResultFalse;
-    const bool synthesizer = isSynthesizer();
+    const bool synthesizer = this->synthesizer();
     const bool hasInputs = data.inputs && data.numInputs > 0;
     const bool hasOutputs = data.outputs && data.numOutputs > 0;
     if (!hasOutputs || (!synthesizer && !hasInputs))

@@ -32,7 +32,7 @@ tresult PLUGIN_API VST3Plugin::setBusArrangements(SpeakerArrangement* inputs, in
     if (!core || numIns < 0 || numOuts < 0 || (numIns > 0 && !inputs) || (numOuts > 0 && !outputs))
         return kInvalidArgument;
 
-    const uint32 kind = PluginCore::getPluginType();
+    const uint32 kind = product.kind;
     if (kind == kSynthesizerKind) {
         if (numOuts < 1 || !core->hasSupportedOutputChannelFormat(getChannelFormatForSpkrArrangement(outputs[0])))
             return kResultFalse;

@@ -1,6 +1,9 @@
 // VST3Plugin's saved state (main thread, processing may run): one little-endian blob for
-// component and controller: a zero word, each core parameter's value as a double in the core's
-// order, and the bypass flag as an int16. 42 bytes for this product.
+// component and controller: a word, each core parameter's value as a double in the core's
+// order, and the bypass flag as an int16. The word is the core's state version: 0 for a plain
+// blob, read as far as it goes (42 bytes for the encoder); a versioned blob carries the core's
+// own trailer after the bypass flag (a 32-bit length and its bytes) and is refused whole when
+// any part of it is missing or wrong.
 #include "VST3Plugin.h"
 
 #include "ReservedIDs.h"
@@ -8,6 +11,8 @@
 #include "base/source/fstreamer.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace Steinberg {
 namespace Vst {
@@ -29,6 +34,12 @@ tresult PLUGIN_API VST3Plugin::getState(IBStream* state)
     }
     if (!streamer.writeInt16(isBypassed() ? 1 : 0))
         return kResultFalse;
+    if (core->stateVersion != 0) {
+        const std::string trailer = core->saveStateTrailer();
+        if (!streamer.writeInt32u(static_cast<uint32>(trailer.size())) ||
+            streamer.writeRaw(trailer.data(), static_cast<TSize>(trailer.size())) != static_cast<TSize>(trailer.size()))
+            return kResultFalse;
+    }
     return kResultOk;
 }
 
@@ -41,7 +52,7 @@ namespace {
 // value that is no number would silence the output for good: it is skipped, and the parameter
 // keeps its value.
 template <class Apply>
-bool readParameterValues(IBStreamer& streamer, PluginCore& core, Apply apply)
+bool readParameterValues(IBStreamer& streamer, PluginBase& core, Apply apply)
 {
     uint64 reserved = 0;
     if (!streamer.readInt64u(reserved))
@@ -61,12 +72,76 @@ bool readParameterValues(IBStreamer& streamer, PluginCore& core, Apply apply)
     return true;
 }
 
+// The longest trailer a versioned blob may carry.
+constexpr uint32 kMaxTrailerBytes = 1 << 16;
+
+// A versioned blob, read whole before anything is applied.
+struct VersionedBlob {
+    std::vector<double> values;  // per core parameter, in its order; NaN: keep the old value
+    int16 bypass = 0;
+    std::string trailer;
+};
+
+bool readVersionedBlob(IBStreamer& streamer, const PluginBase& core, VersionedBlob& blob)
+{
+    uint64 version = 0;
+    if (!streamer.readInt64u(version) || version != core.stateVersion)
+        return false;
+    for (int32 i = 0; i < core.getPluginParameterCount(); ++i) {
+        double value = 0.0;
+        if (!streamer.readDouble(value))
+            return false;
+        blob.values.push_back(value);
+    }
+    uint32 length = 0;
+    if (!streamer.readInt16(blob.bypass) || !streamer.readInt32u(length) || length > kMaxTrailerBytes)
+        return false;
+    blob.trailer.resize(length);
+    if (length > 0 && streamer.readRaw(&blob.trailer[0], static_cast<TSize>(length)) != static_cast<TSize>(length))
+        return false;
+    return true;
+}
+
 }  // namespace
+
+tresult VST3Plugin::setVersionedState(IBStream* state, bool intoController)
+{
+    IBStreamer streamer(state, kLittleEndian);
+    VersionedBlob blob;
+    if (!readVersionedBlob(streamer, *core, blob))
+        return kResultFalse;
+    // The core's own part first: when it refuses, nothing has changed.
+    if (!intoController && !core->loadStateTrailer(blob.trailer))
+        return kResultFalse;
+    for (int32 i = 0; i < core->getPluginParameterCount(); ++i) {
+        PluginParameter* parameter = core->getPluginParameterByIndex(i);
+        const double value = blob.values[static_cast<size_t>(i)];
+        if (!parameter || std::isnan(value))
+            continue;
+        const double kept = parameter->clampToRange(value);
+        const double loaded = parameter->isContinuous() ? kept : std::round(kept);
+        const auto id = static_cast<ParamID>(parameter->controlID);
+        if (intoController) {
+            if (Parameter* hostParameter = getParameterObject(id))
+                EditControllerEx1::setParamNormalized(id, hostParameter->toNormalized(loaded));
+        } else {
+            parameter->controlValue.store(static_cast<float>(loaded));
+            if (parameter->isContinuous() && parameter->smoothingEnabled)
+                parameter->smoothingTarget.store(static_cast<float>(loaded), std::memory_order_seq_cst);
+        }
+    }
+    bypassOn.store(blob.bypass != 0, std::memory_order_relaxed);
+    if (!intoController)
+        setParamNormalized(kBypassParamID, blob.bypass != 0 ? 1.0 : 0.0);
+    return kResultOk;
+}
 
 tresult PLUGIN_API VST3Plugin::setState(IBStream* state)
 {
     if (!core || !state)
         return kResultFalse;
+    if (core->stateVersion != 0)
+        return setVersionedState(state, false);
     IBStreamer streamer(state, kLittleEndian);
     const bool complete = readParameterValues(streamer, *core, [](PluginParameter& parameter, double value) {
         // The value itself, whatever the parameter's smoothing; a smoother that is still moving
@@ -93,6 +168,8 @@ tresult PLUGIN_API VST3Plugin::setComponentState(IBStream* state)
 {
     if (!core || !state)
         return kResultFalse;
+    if (core->stateVersion != 0)
+        return setVersionedState(state, true);
     IBStreamer streamer(state, kLittleEndian);
     const bool complete = readParameterValues(streamer, *core, [this](PluginParameter& parameter, double value) {
         const auto id = static_cast<ParamID>(parameter.controlID);

@@ -2,6 +2,7 @@
 // matters: the MIDI the core receives from proxies and host events, the host time it is given,
 // meters reported back, tails, and state loaded while a smoother moves.
 #include "ProcessBlock.h"
+#include "PluginCore.h"
 #include "ReservedIDs.h"
 #include "VST3Plugin.h"
 

@@ -4,6 +4,7 @@
 #include "ComponentHandler.h"
 #include "HostText.h"
 #include "PluginHostConnector.h"
+#include "PluginCore.h"
 #include "ReservedIDs.h"
 #include "VST3Plugin.h"
 #include "VST3UpdateHandler.h"
@@ -58,7 +59,7 @@ protected:
         plugin = owned(new VST3Plugin(makeCore));
         ASSERT_EQ(plugin->initialize(&host), kResultOk);
         plugin->setComponentHandler(&handler);
-        core = plugin->getPluginCore();
+        core = static_cast<PluginCore*>(plugin->getPluginCore());
         ASSERT_NE(core, nullptr);
     }
 
