@@ -406,3 +406,5 @@ void PluginBase::removePreset(uint32_t index)
 void PluginBase::removeAllPresets() { presets.clear(); }
 
 bool PluginBase::loadStateTrailer(const std::string& trailer) { return trailer.empty(); }
+
+bool PluginBase::acceptsInputChannelCount(uint32_t) const { return false; }

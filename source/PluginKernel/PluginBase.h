@@ -152,6 +152,14 @@ public:
     // as it goes); any other number marks a versioned blob that begins with it, ends with the
     // core's own trailer (saveStateTrailer) and is taken whole or not at all.
     uint64_t stateVersion = 0;
+    // False: while bypassed, the adapter copies the main input to the output and the core does
+    // not run. True: the core runs with ProcessBufferInfo::bypassed set and renders the bypass
+    // itself (with its latency, say).
+    bool rendersBypass = false;
+
+    // Besides the channel formats it supports, a core may take a main input bus of any
+    // arrangement by its channel count (hosts that name no layout, only a number of channels).
+    virtual bool acceptsInputChannelCount(uint32_t channels) const;
 
     // --- the core's own part of a versioned state (main thread; processing may run) ---
     // What the core keeps beside its parameter values (a file name, say).

@@ -59,6 +59,9 @@ struct ProcessBufferInfo {
     uint64_t inputSilenceFlags = 0;
     // Set by the block engine: bit c when every sample it left in main output channel c is 0.
     uint64_t outputSilenceFlags = 0;
+    // The host's bypass is on; only a core that renders its own bypass (PluginBase::
+    // rendersBypass) is handed such blocks.
+    bool bypassed = false;
 };
 
 struct ProcessFrameInfo {

@@ -136,7 +136,7 @@ tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
         return kResultOk;
     info.numFrames = static_cast<uint32_t>(data.numSamples);
 
-    if (!synthesizer && isBypassed()) {
+    if (!synthesizer && isBypassed() && !core->rendersBypass) {
         info.outputSilenceFlags = passThrough(data, info.numInputChannels, info.numOutputChannels);
         reportSilence(data, info);
         updateMeters(data, true);
@@ -160,9 +160,10 @@ tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
     info.hostInfo = &hostInfo;
 
     info.outputSilenceFlags = 0;
+    info.bypassed = isBypassed();
     core->processAudioBuffers(info);
     reportSilence(data, info);
-    updateMeters(data, false);
+    updateMeters(data, info.bypassed);
     return kResultOk;
 }
 

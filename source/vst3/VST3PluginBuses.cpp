@@ -47,7 +47,9 @@ tresult PLUGIN_API VST3Plugin::setBusArrangements(SpeakerArrangement* inputs, in
         const uint32_t in = getChannelFormatForSpkrArrangement(inputs[0]);
         const uint32_t out = getChannelFormatForSpkrArrangement(outputs[0]);
         // Each side is judged on its own, as in the core's declared combinations.
-        if (!core->hasSupportedInputChannelFormat(in) || !core->hasSupportedOutputChannelFormat(out))
+        const bool inputTaken =
+            core->hasSupportedInputChannelFormat(in) || core->acceptsInputChannelCount(getChannelCount(inputs[0]));
+        if (!inputTaken || !core->hasSupportedOutputChannelFormat(out))
             return kResultFalse;
         removeAudioBusses();
         addAudioInput(text(busName(inputs[0], " Input")), inputs[0]);

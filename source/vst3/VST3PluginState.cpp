@@ -23,7 +23,7 @@ tresult PLUGIN_API VST3Plugin::getState(IBStream* state)
     if (!core || !state)
         return kResultFalse;
     IBStreamer streamer(state, kLittleEndian);
-    if (!streamer.writeInt64u(0))
+    if (!streamer.writeInt64u(core->stateVersion))
         return kResultFalse;
     // The value each parameter was last set to: a smoothed one may still be gliding (or held
     // while bypassed), and the project keeps what the user set, which the controller shows.

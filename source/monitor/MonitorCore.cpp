@@ -1,0 +1,302 @@
+#include "MonitorCore.h"
+
+#include "MonitorIdentity.h"
+#include "SilenceFlags.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <sys/stat.h>
+
+using namespace VelmoraMonitor;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+bool isFile(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// An angle in (-pi, pi].
+double wrapped(double angle)
+{
+    angle = std::remainder(angle, 2.0 * kPi);
+    return angle <= -kPi ? angle + 2.0 * kPi : angle;
+}
+
+// The longest path a state trailer may name.
+constexpr size_t kMaxPathBytes = 4096;
+
+}  // namespace
+
+MonitorCore::MonitorCore() : loader(MonitorIdentity::kSystemDefaultSet)
+{
+    pluginName = MonitorIdentity::kPluginName;
+    shortPluginName = MonitorIdentity::kPluginName;
+    vendorName = MonitorIdentity::kVendorName;
+    vstFUID = MonitorIdentity::kClassID;
+    vst3BundleID = MonitorIdentity::kVST3BundleID;
+    latencySamples = kLatency;
+    stateVersion = kStateVersion;
+    rendersBypass = true;
+
+    addSupportedIOCombination({formatAmbisonics1, formatStereo});
+    addSupportedIOCombination({formatAmbisonics2, formatStereo});
+    addSupportedIOCombination({formatAmbisonics3, formatStereo});
+
+    auto* gainParameter =
+        new PluginParameter(MonitorControlID::kGain, "Gain", "dB", ctDouble, -24.0, 12.0, 0.0, taperLinear, 1);
+    addPluginParameter(gainParameter);
+    auto* yawParameter =
+        new PluginParameter(MonitorControlID::kYaw, "Yaw", "deg", ctDouble, -180.0, 180.0, 0.0, taperLinear, 1);
+    addPluginParameter(yawParameter);
+    addPluginParameter(new PluginParameter(MonitorControlID::kEqualiser, "Equaliser", "off,on", std::string("on")));
+    addPluginParameter(new PluginParameter(MonitorControlID::kScaleGUI, "Scale GUI",
+                                           "tiny,small,medium,normal,large,giant", std::string("normal")));
+    initPluginParameterArray();
+}
+
+MonitorCore::~MonitorCore()
+{
+    loader.waitIdle();
+    loader.discardBuilt();
+    delete pending;
+    delete playing;
+}
+
+bool MonitorCore::initialize(PluginInfo& info)
+{
+    // The set inside the bundle, so that the plug-in works where libmysofa's data is missing.
+    if (info.bundleFolderPath) {
+        const std::string inBundle = std::string(info.bundleFolderPath) + "/" + MonitorIdentity::kBundleName +
+                                     "/Contents/Resources/" + MonitorIdentity::kDefaultSetResource;
+        if (isFile(inBundle))
+            loader.setDefaultPath(inBundle);
+    }
+    return true;
+}
+
+bool MonitorCore::acceptsInputChannelCount(uint32_t channels) const
+{
+    return channels == 4 || channels == 9 || channels == 16;
+}
+
+int MonitorCore::orderOfChannels(uint32_t channels)
+{
+    return channels >= 16 ? 3 : channels >= 9 ? 2 : 1;
+}
+
+bool MonitorCore::reset(ResetInfo& resetInfo)
+{
+    sampleRate = resetInfo.sampleRate;
+    bitDepth = resetInfo.bitDepth;
+    glideCoefficient = 1.0 - std::exp(-1000.0 / (kGlideMs * sampleRate));
+
+    // Processing is stopped: the sets can change hands here. The newest finished one plays.
+    loader.waitIdle();
+    for (FilterSet* set = loader.takeBuilt(); set; set = loader.takeBuilt()) {
+        delete pending;
+        pending = set;
+    }
+    if (pending) {
+        delete playing;
+        playing = pending;
+        pending = nullptr;
+    }
+    loader.collect();
+    if (!playing || playing->sampleRate != sampleRate) {
+        const std::string path = loader.savedPath();
+        std::unique_ptr<FilterSet> set = loader.buildNow(path, sampleRate, HrtfLoader::Reason::savedState);
+        if (set || !playing) {
+            delete playing;
+            playing = set.release();
+        }
+    }
+
+    gain = std::pow(10.0, getPIParamValueDouble(MonitorControlID::kGain) / 20.0);
+    yaw = getPIParamValueDouble(MonitorControlID::kYaw) * kPi / 180.0;
+    const bool equalised = getPIParamValueDouble(MonitorControlID::kEqualiser) >= 0.5;
+    convolver.reset(playing && playing->sampleRate == sampleRate ? &playing->bank(3, equalised) : nullptr);
+    std::fill(std::begin(bypassLine), std::end(bypassLine), 0.0f);
+    bypassAt = 0;
+    return PluginBase::reset(resetInfo);
+}
+
+void MonitorCore::requestHrtfSet(const std::string& path)
+{
+    loader.request(path, sampleRate, HrtfLoader::Reason::userChoice);
+}
+
+std::string MonitorCore::saveStateTrailer() const
+{
+    const std::string path = loader.savedPath();
+    std::string trailer(4, '\0');
+    const auto length = static_cast<uint32_t>(path.size());
+    for (int i = 0; i < 4; ++i)
+        trailer[static_cast<size_t>(i)] = static_cast<char>((length >> (8 * i)) & 0xFF);
+    return trailer + path;
+}
+
+bool MonitorCore::loadStateTrailer(const std::string& trailer)
+{
+    if (trailer.size() < 4)
+        return false;
+    uint32_t length = 0;
+    for (int i = 0; i < 4; ++i)
+        length |= static_cast<uint32_t>(static_cast<unsigned char>(trailer[static_cast<size_t>(i)])) << (8 * i);
+    if (length > kMaxPathBytes || trailer.size() != 4 + static_cast<size_t>(length))
+        return false;
+    const std::string path = trailer.substr(4);
+    if (path.find('\0') != std::string::npos)
+        return false;
+    if (path == loader.savedPath() && (playing || pending))
+        return true;
+    loader.request(path, sampleRate, HrtfLoader::Reason::savedState);
+    return true;
+}
+
+void MonitorCore::chooseBank(int order, bool equalised)
+{
+    if (!pending) {
+        pending = loader.takeBuilt();
+        if (pending && pending->sampleRate != sampleRate) {
+            // Built for a rate no longer in use (reset builds the right one); handed back.
+            if (!loader.retire(pending))
+                return;  // kept for the next block
+            pending = nullptr;
+        }
+    }
+    const FilterSet* wanted = pending ? pending : playing;
+    convolver.request(wanted ? &wanted->bank(order, equalised) : nullptr);
+}
+
+void MonitorCore::retireReplacedSet(int order, bool equalised)
+{
+    if (!pending || !convolver.settledOn(&pending->bank(order, equalised)))
+        return;
+    if (playing && !loader.retire(playing))
+        return;  // the queue is full: next block
+    playing = pending;
+    pending = nullptr;
+}
+
+void MonitorCore::prepareInput(const ProcessBufferInfo& info, uint32_t offset, int frames)
+{
+    const double gainTarget = std::pow(10.0, getPIParamValueDouble(MonitorControlID::kGain) / 20.0);
+    const double yawTarget = getPIParamValueDouble(MonitorControlID::kYaw) * kPi / 180.0;
+
+    const float* in[kSectoralChannels];
+    for (int slot = 0; slot < kSectoralChannels; ++slot) {
+        const auto acn = static_cast<uint32_t>(kSectoralAcn[slot]);
+        in[slot] = info.inputs && acn < info.numInputChannels && info.inputs[acn] ? info.inputs[acn] + offset : nullptr;
+    }
+
+    const bool still = gain == gainTarget && yaw == yawTarget;
+    double c[kMaxOrder + 1] = {1.0}, s[kMaxOrder + 1] = {0.0};
+    auto turn = [&](double angle) {
+        c[1] = std::cos(angle);
+        s[1] = std::sin(angle);
+        for (int n = 2; n <= kMaxOrder; ++n) {
+            c[n] = c[n - 1] * c[1] - s[n - 1] * s[1];
+            s[n] = s[n - 1] * c[1] + c[n - 1] * s[1];
+        }
+    };
+    turn(yaw);
+    for (int i = 0; i < frames; ++i) {
+        if (!still) {
+            gain += (gainTarget - gain) * glideCoefficient;
+            if (std::fabs(gainTarget - gain) < 1e-7)
+                gain = gainTarget;
+            const double step = wrapped(yawTarget - yaw);
+            yaw = std::fabs(step) < 1e-7 ? yawTarget : wrapped(yaw + step * glideCoefficient);
+            turn(yaw);
+        }
+        const auto g = static_cast<float>(gain);
+        sectoral[0][i] = in[0] ? g * in[0][i] : 0.0f;
+        for (int n = 1; n <= kMaxOrder; ++n) {
+            const float sine = in[2 * n - 1] ? in[2 * n - 1][i] : 0.0f;
+            const float cosine = in[2 * n] ? in[2 * n][i] : 0.0f;
+            const auto cn = static_cast<float>(c[n]), sn = static_cast<float>(s[n]);
+            sectoral[2 * n][i] = g * (cosine * cn + sine * sn);
+            sectoral[2 * n - 1][i] = g * (sine * cn - cosine * sn);
+        }
+    }
+}
+
+bool MonitorCore::processAudioBuffers(ProcessBufferInfo& info)
+{
+    const int order = orderOfChannels(info.numInputChannels);
+    const bool equalised = getPIParamValueDouble(MonitorControlID::kEqualiser) >= 0.5;
+    chooseBank(order, equalised);
+
+    const uint32_t outputs = info.outputs ? std::min(info.numOutputChannels, kMaxChannelsPerBus) : 0;
+    float* left = outputs > 0 ? info.outputs[0] : nullptr;
+    float* right = outputs > 1 ? info.outputs[1] : nullptr;
+    const float* w = info.inputs && info.numInputChannels > 0 ? info.inputs[0] : nullptr;
+
+    for (uint32_t done = 0; done < info.numFrames;) {
+        const int frames = static_cast<int>(std::min<uint32_t>(info.numFrames - done, kChunk));
+        prepareInput(info, done, frames);
+        // The bypass reads W before the outputs (which may be the same buffers) are written.
+        float* l = left ? left + done : spareLeft;
+        float* r = right ? right + done : spareRight;
+        if (info.bypassed) {
+            for (int i = 0; i < frames; ++i) {
+                const float delayed = bypassLine[bypassAt];
+                bypassLine[bypassAt] = w ? w[done + static_cast<uint32_t>(i)] : 0.0f;
+                bypassAt = bypassAt + 1 == kLatency ? 0 : bypassAt + 1;
+                spareLeft[i] = delayed;
+            }
+            const float* slots[kSectoralChannels];
+            for (int slot = 0; slot < kSectoralChannels; ++slot)
+                slots[slot] = sectoral[slot];
+            convolver.process(slots, spareRight, spareRight, frames);  // keeps the history going
+            std::memcpy(l, spareLeft, sizeof(float) * static_cast<size_t>(frames));
+            std::memcpy(r, spareLeft, sizeof(float) * static_cast<size_t>(frames));
+        } else {
+            for (int i = 0; i < frames; ++i) {
+                bypassLine[bypassAt] = w ? w[done + static_cast<uint32_t>(i)] : 0.0f;
+                bypassAt = bypassAt + 1 == kLatency ? 0 : bypassAt + 1;
+            }
+            const float* slots[kSectoralChannels];
+            for (int slot = 0; slot < kSectoralChannels; ++slot)
+                slots[slot] = sectoral[slot];
+            convolver.process(slots, l, r, frames);
+        }
+        done += static_cast<uint32_t>(frames);
+    }
+    // Outputs beyond the two ears carry silence.
+    for (uint32_t c = 2; c < outputs; ++c)
+        if (info.outputs[c])
+            std::memset(info.outputs[c], 0, sizeof(float) * info.numFrames);
+
+    retireReplacedSet(order, equalised);
+    info.outputSilenceFlags = SilenceFlags::ofChannels(info.outputs, outputs, info.numFrames);
+    if (info.hostInfo) {
+        info.hostInfo->absoluteFrameIndex += info.numFrames;
+        info.hostInfo->absoluteTime += info.numFrames * getSamplePeriod();
+    }
+    return true;
+}
+
+bool MonitorCore::processAudioFrame(ProcessFrameInfo&) { return false; }
+
+bool MonitorCore::updatePluginParameter(int32_t controlID, double controlValue, ParameterUpdateInfo&)
+{
+    setPIParamValue(controlID, controlValue);
+    return true;
+}
+
+bool MonitorCore::updatePluginParameterNormalized(int32_t controlID, double normalizedValue,
+                                                  ParameterUpdateInfo& paramInfo)
+{
+    setPIParamValueNormalized(controlID, normalizedValue, paramInfo.applyTaper);
+    return true;
+}
+
+bool MonitorCore::postUpdatePluginParameter(int32_t, double, ParameterUpdateInfo&) { return false; }
+bool MonitorCore::preProcessAudioBuffers(ProcessBufferInfo&) { return true; }
+bool MonitorCore::postProcessAudioBuffers(ProcessBufferInfo&) { return true; }
