@@ -1,21 +1,100 @@
 #include "FilterSet.h"
 
+#include <sys/stat.h>
+
+#include <deque>
+#include <mutex>
+#include <tuple>
+
 namespace VelmoraMonitor {
 
-std::unique_ptr<FilterSet> buildFilterSet(const std::string& path, double sampleRate)
+namespace {
+
+// A file as it is now: its path, size and time of last change.
+struct FileVersion {
+    std::string path;
+    long long size = -1;
+    long long changedSeconds = 0;
+    long long changedNanoseconds = 0;
+    double sampleRate = 0.0;
+
+    bool operator==(const FileVersion& other) const
+    {
+        return std::tie(path, size, changedSeconds, changedNanoseconds, sampleRate) ==
+               std::tie(other.path, other.size, other.changedSeconds, other.changedNanoseconds, other.sampleRate);
+    }
+};
+
+FileVersion versionOf(const std::string& path, double sampleRate)
+{
+    FileVersion version;
+    version.path = path;
+    version.sampleRate = sampleRate;
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) {
+        version.size = static_cast<long long>(info.st_size);
+        version.changedSeconds = static_cast<long long>(info.st_mtim.tv_sec);
+        version.changedNanoseconds = static_cast<long long>(info.st_mtim.tv_nsec);
+    }
+    return version;
+}
+
+struct Cached {
+    FileVersion version;
+    std::shared_ptr<const FilterBanks> banks;
+};
+
+constexpr size_t kCachedSets = 4;
+
+std::mutex& cacheLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::deque<Cached>& cache()
+{
+    static std::deque<Cached> sets;
+    return sets;
+}
+
+std::shared_ptr<const FilterBanks> foldBanks(const std::string& path, double sampleRate)
 {
     const SetFilters filters = computeDecodingFilters(path, sampleRate);
-    auto set = std::make_unique<FilterSet>();
-    set->path = path;
-    set->sampleRate = sampleRate;
+    auto banks = std::make_shared<FilterBanks>();
     try {
         for (int order = 1; order <= kMaxOrder; ++order)
             for (int equalised = 0; equalised < 2; ++equalised)
-                set->banks[static_cast<size_t>(order - 1)][static_cast<size_t>(equalised)] =
+                (*banks)[static_cast<size_t>(order - 1)][static_cast<size_t>(equalised)] =
                     FilterBank(filters.byOrder[static_cast<size_t>(order - 1)][static_cast<size_t>(equalised)]);
     } catch (const UnusableSet& error) {
         throw UnusableSet(path + ": " + error.what());
     }
+    return banks;
+}
+
+}  // namespace
+
+std::unique_ptr<FilterSet> buildFilterSet(const std::string& path, double sampleRate)
+{
+    auto set = std::make_unique<FilterSet>();
+    set->path = path;
+    set->sampleRate = sampleRate;
+    const FileVersion version = versionOf(path, sampleRate);
+    {
+        std::lock_guard<std::mutex> lock(cacheLock());
+        for (const Cached& cached : cache())
+            if (version.size >= 0 && cached.version == version)
+                set->banks = cached.banks;
+    }
+    if (set->banks)
+        return set;
+    // Folded outside the lock: two threads may fold the same set at once, and both results serve.
+    set->banks = foldBanks(path, sampleRate);
+    std::lock_guard<std::mutex> lock(cacheLock());
+    cache().push_front(Cached{version, set->banks});
+    if (cache().size() > kCachedSets)
+        cache().pop_back();
     return set;
 }
 

@@ -1,7 +1,11 @@
 // FilterSet: everything the monitor plays from one HRTF set at one sample rate: a FilterBank for
 // each order, with and without the diffuse-field equaliser, so that switching the equaliser or
-// the order needs no computing. Built off the audio thread (buildFilterSet reads the file and
-// allocates); read-only afterwards. Handed between threads by the HrtfLoader.
+// the order needs no computing. The banks are read-only once built and shared by every instance
+// of the process that plays the same file (unchanged since) at the same rate: buildFilterSet
+// keeps the last few built in a cache, so a host that opens several monitors, or sets one up
+// twice, reads and folds the set once. buildFilterSet runs off the audio thread (it reads the
+// file, allocates and locks the cache); a FilterSet is handed between threads by the HrtfLoader
+// and destroyed off the audio thread.
 #pragma once
 
 #include "FilterBank.h"
@@ -12,15 +16,17 @@
 
 namespace VelmoraMonitor {
 
+using FilterBanks = std::array<std::array<FilterBank, 2>, kMaxOrder>;  // [order - 1][equalised]
+
 struct FilterSet {
     std::string path;
     double sampleRate = 0.0;
-    std::array<std::array<FilterBank, 2>, kMaxOrder> banks;  // [order - 1][equalised]
+    std::shared_ptr<const FilterBanks> banks;
 
     const FilterBank& bank(int order, bool equalised) const
     {
-        return banks[static_cast<size_t>(order < 1 ? 0 : order > kMaxOrder ? kMaxOrder - 1 : order - 1)]
-                    [equalised ? 1 : 0];
+        return (*banks)[static_cast<size_t>(order < 1 ? 0 : order > kMaxOrder ? kMaxOrder - 1 : order - 1)]
+                       [equalised ? 1 : 0];
     }
 };
 

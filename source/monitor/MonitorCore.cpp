@@ -122,6 +122,7 @@ bool MonitorCore::reset(ResetInfo& resetInfo)
     convolver.reset(playing && playing->sampleRate == sampleRate ? &playing->bank(3, equalised) : nullptr);
     std::fill(std::begin(bypassLine), std::end(bypassLine), 0.0f);
     bypassAt = 0;
+    freshStart = true;
     return PluginBase::reset(resetInfo);
 }
 
@@ -170,7 +171,13 @@ void MonitorCore::chooseBank(int order, bool equalised)
         }
     }
     const FilterSet* wanted = pending ? pending : playing;
-    convolver.request(wanted ? &wanted->bank(order, equalised) : nullptr);
+    const FilterBank* bank = wanted ? &wanted->bank(order, equalised) : nullptr;
+    // The first block after a reset plays its bank from the start: there is nothing to fade from.
+    if (freshStart)
+        convolver.reset(bank);
+    else
+        convolver.request(bank);
+    freshStart = false;
 }
 
 void MonitorCore::retireReplacedSet(int order, bool equalised)

@@ -89,4 +89,5 @@ private:
     // The bypass: W, delayed by kLatency, to both ears.
     float bypassLine[kLatency] = {};
     uint32_t bypassAt = 0;
+    bool freshStart = true;  // no block has run since the last reset
 };

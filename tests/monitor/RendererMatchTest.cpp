@@ -4,6 +4,8 @@
 // headphone decoder.
 #include "MonitorFixture.h"
 
+#include "pluginterfaces/vst/vstspeaker.h"
+
 #include <sndfile.h>
 
 #include <gtest/gtest.h>
@@ -57,12 +59,14 @@ Channels readChannels(const std::string& path)
     return channels;
 }
 
-class RendererMatch : public MonitorInstance {};
+class RendererMatch : public MonitorInstance, public ::testing::WithParamInterface<int> {};
 
 }  // namespace
 
-TEST_F(RendererMatch, OutputIsTheRenderersHeadphoneFileDelayedByTheReportedLatency)
+TEST_P(RendererMatch, OutputIsTheRenderersHeadphoneFileDelayedByTheReportedLatency)
 {
+    const int order = GetParam();
+    const int channels = (order + 1) * (order + 1);
     const std::string folder = scratchFolder();
     ASSERT_FALSE(folder.empty());
     std::mt19937 random(7);
@@ -73,14 +77,18 @@ TEST_F(RendererMatch, OutputIsTheRenderersHeadphoneFileDelayedByTheReportedLaten
     ASSERT_TRUE(writeMono(folder + "/source.wav", source, 48000));
     // A source circling twice a second, so that every direction and channel counts.
     const std::string command = std::string("'") + VELMORA_RENDER_PROGRAM + "' '" + folder +
-                                "/source.wav' --orbit 0.5 --order 3 --quiet -o '" + folder + "/mix.wav' --binaural '" +
+                                "/source.wav' --orbit 0.5 --order " + std::to_string(order) + " --quiet -o '" + folder + "/mix.wav' --binaural '" +
                                 folder + "/hp.wav' --plugin '" + VELMORA_BUNDLE_PATH + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const Channels mix = readChannels(folder + "/mix.wav");
     const Channels rendered = readChannels(folder + "/hp.wav");
-    ASSERT_EQ(mix.size(), 16u);
+    ASSERT_EQ(mix.size(), static_cast<size_t>(channels));
     ASSERT_EQ(rendered.size(), 2u);
 
+    // The order's arrangement as a host that names only a number of channels proposes it.
+    Vst::SpeakerArrangement input = (Vst::SpeakerArrangement{1} << channels) - 1;
+    Vst::SpeakerArrangement output = Vst::SpeakerArr::kStereo;
+    ASSERT_EQ(plugin->processor()->setBusArrangements(&input, 1, &output, 1), kResultTrue);
     start(*plugin);
     const uint32 latency = plugin->processor()->getLatencySamples();
     EXPECT_EQ(latency, 191u) << "the partition and the equaliser's linear-phase delay";
@@ -103,3 +111,5 @@ TEST_F(RendererMatch, OutputIsTheRenderersHeadphoneFileDelayedByTheReportedLaten
     std::printf("largest difference from the renderer: %.3g\n", worst);
     std::system(("rm -rf '" + folder + "'").c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Orders, RendererMatch, ::testing::Values(1, 2, 3));
