@@ -1,0 +1,100 @@
+// The monitor's process call, loaded from the bundle and driven as a host drives it, neither
+// allocates nor locks once the first block has run: with Gain, Yaw and the equaliser automated in
+// every block, blocks of 1 to 8192 frames, bypass switched, and a new HRTF set (loaded beforehand
+// off the audio thread) taken over and cross-faded in. This program runs with the counting
+// allocator of the test support and interposes pthread_mutex_lock while a flag is set; the
+// plug-in module resolves both to this program's definitions.
+#include "AllocationWatch.h"
+#include "MonitorFixture.h"
+#include "ProcessBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+std::atomic<bool> countingLocks{false};
+std::atomic<int> locks{0};
+}  // namespace
+
+extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex)
+{
+    using Lock = int (*)(pthread_mutex_t*);
+    static const Lock real = reinterpret_cast<Lock>(dlsym(RTLD_NEXT, "pthread_mutex_lock"));
+    if (countingLocks.load())
+        locks.fetch_add(1);
+    return real(mutex);
+}
+
+namespace {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+class MonitorRealTime : public MonitorInstance {};
+
+// The monitor's blob naming `path`, with the defaults.
+std::vector<uint8_t> stateNaming(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    const uint64_t version = 0x566d6f6e00000001ull;
+    for (int i = 0; i < 8; ++i)
+        bytes.push_back(static_cast<uint8_t>((version >> (8 * i)) & 0xFF));
+    for (double v : {0.0, 0.0, 1.0, 3.0}) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, 8);
+        for (int i = 0; i < 8; ++i)
+            bytes.push_back(static_cast<uint8_t>((bits >> (8 * i)) & 0xFF));
+    }
+    bytes.push_back(0);  // not bypassed
+    bytes.push_back(0);
+    for (uint32_t word : {static_cast<uint32_t>(4 + path.size()), static_cast<uint32_t>(path.size())})
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>((word >> (8 * i)) & 0xFF));
+    bytes.insert(bytes.end(), path.begin(), path.end());
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(MonitorRealTime, ProcessAllocatesNothingAndTakesNoLockAfterTheFirstBlock)
+{
+    start(*plugin);
+    VST3Host::ProcessBlock block(16, 2, kMaxBlock, kRate);
+    for (int c = 0; c < 16; ++c)
+        for (int i = 0; i < kMaxBlock; ++i)
+            block.audio.input(c)[i] = static_cast<float>((i * (c + 3)) % 97) / 97.0f - 0.5f;
+    auto automate = [&](int b) {
+        block.clear();
+        block.addChange(1, 0, (b % 7) / 7.0);
+        block.addChange(2, 0, (b % 11) / 11.0);
+        block.addChange(2, 5 % kMaxBlock, (b % 13) / 13.0);
+        block.addChange(3, 0, (b / 40) % 2);
+        block.addChange(0x20000, 0, (b / 90) % 2 == 1 ? 1.0 : 0.0);
+    };
+    const int sizes[] = {1, 64, 512, 8192, 37, 100, 63, 2048};
+    automate(0);
+    ASSERT_EQ(block.run(*plugin->processor(), 512), kResultOk);
+
+    // A new set, built off the audio thread; the process calls below take it over and fade.
+    ASSERT_TRUE(loadState(*plugin, stateNaming(std::string(VELMORA_SOFA_FIXTURES) + "/ring.sofa")));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    AllocationWatch watch;
+    countingLocks = true;
+    for (int b = 1; b <= 200; ++b) {
+        automate(b);
+        block.run(*plugin->processor(), sizes[b % 8]);
+    }
+    countingLocks = false;
+    watch.stop();
+    EXPECT_EQ(watch.allocations(), 0);
+    EXPECT_EQ(locks.load(), 0);
+    EXPECT_NE(block.audio.output(0)[10], 0.0f);
+}
