@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The main job: sets the machine up, builds Velmora (Release), installs the plug-in into
-# ~/.vst3, makes a short demo source and renders it with velmora-render as a third-order source
+# The main job: sets the machine up, builds Velmora (Release), installs the encoder and the
+# monitor into ~/.vst3, makes a short demo source and renders it with velmora-render as a third-order source
 # orbiting the listener, with a picture of where the sound comes from and a headphone rendering
 # of the result. Needs no audio hardware and no display. The files land in out/.
 set -euo pipefail
@@ -11,9 +11,9 @@ export HOME="${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}"
 bash scripts/setup.sh
 echo "run.sh: building Velmora (Release) ..."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)" --target Velmora velmora-render velmora-demo-source >/dev/null
+cmake --build build -j "$(nproc)" --target Velmora VelmoraMonitor velmora-render velmora-demo-source >/dev/null
 cmake --build build --target install-vst3 >/dev/null
-echo "run.sh: installed the plug-in as ~/.vst3/Velmora.vst3 (hosts find it there)"
+echo "run.sh: installed the plug-ins as ~/.vst3/Velmora.vst3 and ~/.vst3/Velmora Monitor.vst3 (hosts find them there)"
 
 mkdir -p out
 ./build/tools/demo-source/velmora-demo-source out/demo-source.wav 8
