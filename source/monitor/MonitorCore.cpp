@@ -1,5 +1,7 @@
 #include "MonitorCore.h"
 
+#include "DynamicViewMessage.h"
+#include "FileChoiceMessage.h"
 #include "MonitorIdentity.h"
 #include "SilenceFlags.h"
 
@@ -56,6 +58,11 @@ MonitorCore::MonitorCore() : loader(MonitorIdentity::kSystemDefaultSet)
     addPluginParameter(new PluginParameter(MonitorControlID::kEqualiser, "Equaliser", "off,on", std::string("on")));
     addPluginParameter(new PluginParameter(MonitorControlID::kScaleGUI, "Scale GUI",
                                            "tiny,small,medium,normal,large,giant", std::string("normal")));
+    // The editor's meters rise fast and fall over a third of a second; they read in dB.
+    addPluginParameter(new PluginParameter(MonitorControlID::kLeftPeak, "Left peak", 0.0, 300.0, 0, meterCalLog));
+    addPluginParameter(new PluginParameter(MonitorControlID::kRightPeak, "Right peak", 0.0, 300.0, 0, meterCalLog));
+    addPluginParameter(new PluginParameter(MonitorControlID::kLeftRMS, "Left RMS", 0.0, 300.0, 0, meterCalLog));
+    addPluginParameter(new PluginParameter(MonitorControlID::kRightRMS, "Right RMS", 0.0, 300.0, 0, meterCalLog));
     initPluginParameterArray();
 }
 
@@ -281,12 +288,79 @@ bool MonitorCore::processAudioBuffers(ProcessBufferInfo& info)
             std::memset(info.outputs[c], 0, sizeof(float) * info.numFrames);
 
     retireReplacedSet(order, equalised);
+    if (info.bypassed)
+        meterOutput(nullptr, nullptr, 0);
+    else
+        meterOutput(left, right, info.numFrames);
     info.outputSilenceFlags = SilenceFlags::ofChannels(info.outputs, outputs, info.numFrames);
     if (info.hostInfo) {
         info.hostInfo->absoluteFrameIndex += info.numFrames;
         info.hostInfo->absoluteTime += info.numFrames * getSamplePeriod();
     }
     return true;
+}
+
+void MonitorCore::meterOutput(const float* left, const float* right, uint32_t frames)
+{
+    const float* ears[2] = {left, right};
+    const int32_t peaks[2] = {MonitorControlID::kLeftPeak, MonitorControlID::kRightPeak};
+    const int32_t rms[2] = {MonitorControlID::kLeftRMS, MonitorControlID::kRightRMS};
+    for (int ear = 0; ear < 2; ++ear) {
+        float peak = 0.0f;
+        double sum = 0.0;
+        if (const float* x = ears[ear]) {
+            for (uint32_t i = 0; i < frames; ++i) {
+                peak = std::max(peak, std::fabs(x[i]));
+                sum += static_cast<double>(x[i]) * x[i];
+            }
+        }
+        // A NaN would stay on the meter: it reads as silence.
+        if (!(peak == peak))
+            peak = 0.0f, sum = 0.0;
+        if (PluginParameter* meter = getPluginParameterByID(peaks[ear]))
+            meter->controlValue.store(std::min(peak, 1.0f));
+        if (PluginParameter* meter = getPluginParameterByID(rms[ear]))
+            meter->controlValue.store(
+                frames > 0 ? std::min(static_cast<float>(std::sqrt(sum / frames)), 1.0f) : 0.0f);
+    }
+}
+
+bool MonitorCore::processMessage(MessageInfo& info)
+{
+    switch (info.message) {
+    case kCustomViewAdded:
+        if (info.inString == kSetNameView) {
+            setNameView = static_cast<ICustomView*>(info.inData);
+            statusShown = false;
+        } else if (info.inString == kSetChooserView && info.inData) {
+            FileChoiceMessage choice;
+            choice.title = "Choose an HRTF set (SOFA file)";
+            choice.fileChosen = [this](const std::string& path) { requestHrtfSet(path); };
+            static_cast<ICustomView*>(info.inData)->sendMessage(&choice);
+        }
+        return true;
+    case kCustomViewRemoved:
+        if (info.inData == setNameView)
+            setNameView = nullptr;
+        return true;
+    case kGUIOpened:
+    case kGUITimer:
+        if (setNameView) {
+            const unsigned serial = loader.statusSerial();
+            if (!statusShown || serial != shownStatus) {
+                DynamicViewMessage message;
+                message.messageCode = DynamicViewMessage::kReplaceLabelText;
+                message.labelText = loader.status();
+                setNameView->sendMessage(&message);
+                setNameView->updateView();
+                shownStatus = serial;
+                statusShown = true;
+            }
+        }
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool MonitorCore::processAudioFrame(ProcessFrameInfo&) { return false; }

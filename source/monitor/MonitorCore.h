@@ -17,6 +17,7 @@
 #include "BinauralConvolver.h"
 #include "HrtfLoader.h"
 #include "PluginBase.h"
+#include "GUIInterfaces.h"
 #include "ReservedIDs.h"
 
 #include <cstdint>
@@ -27,6 +28,11 @@ constexpr int32_t kGain = 1;
 constexpr int32_t kYaw = 2;
 constexpr int32_t kEqualiser = 3;
 constexpr int32_t kScaleGUI = kScaleGUITag;
+// The output meters: each ear's peak and RMS level of the last block, linear.
+constexpr int32_t kLeftPeak = 10;
+constexpr int32_t kRightPeak = 11;
+constexpr int32_t kLeftRMS = 12;
+constexpr int32_t kRightRMS = 13;
 }  // namespace MonitorControlID
 
 class MonitorCore : public PluginBase {
@@ -50,6 +56,13 @@ public:
     bool reset(ResetInfo& resetInfo) override;
     bool initialize(PluginInfo& pluginInfo) override;
     bool acceptsInputChannelCount(uint32_t channels) const override;
+    // The editor's views (UI thread): the set's name and the button that chooses another, and
+    // the timer that keeps the name up to date.
+    bool processMessage(MessageInfo& messageInfo) override;
+
+    // The custom view names of the editor's set label and chooser button.
+    static constexpr const char* kSetNameView = "Korvo_DynamicLabel_HrtfSet";
+    static constexpr const char* kSetChooserView = "Korvo_FileChooser_HrtfSet";
 
     std::string saveStateTrailer() const override;
     bool loadStateTrailer(const std::string& trailer) override;
@@ -73,6 +86,8 @@ private:
     void retireReplacedSet(int order, bool equalised);
     // `frames` (<= kChunk) frames of the sectoral channels, turned and scaled, into `sectoral`.
     void prepareInput(const ProcessBufferInfo& info, uint32_t offset, int frames);
+    // The block's peak and RMS of each ear into the meters.
+    void meterOutput(const float* left, const float* right, uint32_t frames);
 
     static constexpr int kChunk = 256;
 
@@ -90,4 +105,8 @@ private:
     float bypassLine[kLatency] = {};
     uint32_t bypassAt = 0;
     bool freshStart = true;  // no block has run since the last reset
+    // The editor's set label (a CustomViewController, UI thread) and the status it shows.
+    ICustomView* setNameView = nullptr;
+    unsigned shownStatus = 0;
+    bool statusShown = false;
 };

@@ -2,8 +2,8 @@
 // component and controller: a word, each core parameter's value as a double in the core's
 // order, and the bypass flag as an int16. The word is the core's state version: 0 for a plain
 // blob, read as far as it goes (42 bytes for the encoder); a versioned blob carries the core's
-// own trailer after the bypass flag (a 32-bit length and its bytes) and is refused whole when
-// any part of it is missing or wrong.
+// own trailer after the bypass flag (a 32-bit length and its bytes), leaves the meters out, and
+// is refused whole when any part of it is missing or wrong.
 #include "VST3Plugin.h"
 
 #include "ReservedIDs.h"
@@ -18,6 +18,16 @@ namespace Steinberg {
 namespace Vst {
 namespace Korvo {
 
+namespace {
+
+// A versioned blob keeps what the user set, not what the meters showed last.
+bool keptInVersionedBlob(const PluginBase& core, const PluginParameter& parameter)
+{
+    return core.stateVersion == 0 || !parameter.isMeter;
+}
+
+}  // namespace
+
 tresult PLUGIN_API VST3Plugin::getState(IBStream* state)
 {
     if (!core || !state)
@@ -28,9 +38,9 @@ tresult PLUGIN_API VST3Plugin::getState(IBStream* state)
     // The value each parameter was last set to: a smoothed one may still be gliding (or held
     // while bypassed), and the project keeps what the user set, which the controller shows.
     for (int32 i = 0; i < core->getPluginParameterCount(); ++i) {
-        if (const PluginParameter* parameter = core->getPluginParameterByIndex(i))
-            if (!streamer.writeDouble(parameter->readTargetValue()))
-                return kResultFalse;
+        const PluginParameter* parameter = core->getPluginParameterByIndex(i);
+        if (parameter && keptInVersionedBlob(*core, *parameter) && !streamer.writeDouble(parameter->readTargetValue()))
+            return kResultFalse;
     }
     if (!streamer.writeInt16(isBypassed() ? 1 : 0))
         return kResultFalse;
@@ -88,8 +98,9 @@ bool readVersionedBlob(IBStreamer& streamer, const PluginBase& core, VersionedBl
     if (!streamer.readInt64u(version) || version != core.stateVersion)
         return false;
     for (int32 i = 0; i < core.getPluginParameterCount(); ++i) {
-        double value = 0.0;
-        if (!streamer.readDouble(value))
+        const PluginParameter* parameter = core.getPluginParameterByIndex(i);
+        double value = std::nan("");
+        if (parameter && keptInVersionedBlob(core, *parameter) && !streamer.readDouble(value))
             return false;
         blob.values.push_back(value);
     }

@@ -44,7 +44,8 @@ std::vector<uint8_t> blob(uint64_t version, const std::vector<double>& values, i
     return bytes;
 }
 
-const std::vector<double> kDefaults = {0.0, 0.0, 1.0, 3.0};  // Gain, Yaw, Equaliser on, "normal"
+// Gain, Yaw, Equaliser on, "normal" (the meters are not kept).
+const std::vector<double> kDefaults = {0.0, 0.0, 1.0, 3.0};
 
 std::string fixture(const char* name) { return std::string(VELMORA_SOFA_FIXTURES) + "/" + name; }
 

@@ -14,6 +14,7 @@
 #include "CustomKnobView.h"
 #include "CustomOptionMenu.h"
 #include "CustomTextLabel.h"
+#include "FileChooserButton.h"
 #include "KnobLinkController.h"
 #include "MirroredXYPad.h"
 #include "TextButtonEx.h"
@@ -219,6 +220,9 @@ CView* PluginGUI::createUserCustomView(std::string viewName, CRect rect, IContro
         menu->setNbItemsPerColumn(8);
         return menu;
     }
+    // A button that asks for a file and tells the plug-in, which registers with it as a custom view.
+    if (contains(viewName, "Korvo_FileChooser"))
+        return new FileChooserButton(rect, "");
     if (contains(viewName, "Korvo_DynamicLabel")) {
         auto* label = new CustomTextLabel(rect);
         label->setHorizontalAlign(kCenterText);
