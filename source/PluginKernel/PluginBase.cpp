@@ -408,3 +408,5 @@ void PluginBase::removeAllPresets() { presets.clear(); }
 bool PluginBase::loadStateTrailer(const std::string& trailer) { return trailer.empty(); }
 
 bool PluginBase::acceptsInputChannelCount(uint32_t) const { return false; }
+
+bool PluginBase::readMeterForEditor(int32_t, double&) const { return false; }

@@ -160,6 +160,10 @@ public:
     // Besides the channel formats it supports, a core may take a main input bus of any
     // arrangement by its channel count (hosts that name no layout, only a number of channels).
     virtual bool acceptsInputChannelCount(uint32_t channels) const;
+    // UI thread: the value an editor's meter of parameter `controlID` shows now, for a core that
+    // hands its meters to the editor itself (from the audio thread through a lock-free queue,
+    // say) rather than through the host; false (the default) for the host's value.
+    virtual bool readMeterForEditor(int32_t controlID, double& normalizedValue) const;
 
     // --- the core's own part of a versioned state (main thread; processing may run) ---
     // What the core keeps beside its parameter values (a file name, say).

@@ -305,6 +305,7 @@ void MonitorCore::meterOutput(const float* left, const float* right, uint32_t fr
     const float* ears[2] = {left, right};
     const int32_t peaks[2] = {MonitorControlID::kLeftPeak, MonitorControlID::kRightPeak};
     const int32_t rms[2] = {MonitorControlID::kLeftRMS, MonitorControlID::kRightRMS};
+    BlockLevels block{};
     for (int ear = 0; ear < 2; ++ear) {
         float peak = 0.0f;
         double sum = 0.0;
@@ -317,11 +318,33 @@ void MonitorCore::meterOutput(const float* left, const float* right, uint32_t fr
         // A NaN would stay on the meter: it reads as silence.
         if (!(peak == peak))
             peak = 0.0f, sum = 0.0;
+        block.peak[ear] = std::min(peak, 1.0f);
+        block.rms[ear] = frames > 0 ? std::min(static_cast<float>(std::sqrt(sum / frames)), 1.0f) : 0.0f;
         if (PluginParameter* meter = getPluginParameterByID(peaks[ear]))
-            meter->controlValue.store(std::min(peak, 1.0f));
+            meter->controlValue.store(block.peak[ear]);
         if (PluginParameter* meter = getPluginParameterByID(rms[ear]))
-            meter->controlValue.store(
-                frames > 0 ? std::min(static_cast<float>(std::sqrt(sum / frames)), 1.0f) : 0.0f);
+            meter->controlValue.store(block.rms[ear]);
+    }
+    levels.push(block);  // dropped while no editor takes them and the queue is full
+}
+
+bool MonitorCore::readMeterForEditor(int32_t controlID, double& normalizedValue) const
+{
+    switch (controlID) {
+    case MonitorControlID::kLeftPeak:
+        normalizedValue = editorPeak[0];
+        return true;
+    case MonitorControlID::kRightPeak:
+        normalizedValue = editorPeak[1];
+        return true;
+    case MonitorControlID::kLeftRMS:
+        normalizedValue = editorRMS[0];
+        return true;
+    case MonitorControlID::kRightRMS:
+        normalizedValue = editorRMS[1];
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -344,7 +367,27 @@ bool MonitorCore::processMessage(MessageInfo& info)
             setNameView = nullptr;
         return true;
     case kGUIOpened:
-    case kGUITimer:
+    case kGUITimer: {
+        // An editor that opens shows what plays from now on, not what played while none was open.
+        if (info.message == kGUIOpened)
+            for (BlockLevels stale{}; levels.pop(stale);) {
+            }
+        // The blocks since the last tick: their loudest peak, and their RMS together.
+        float peak[2] = {0.0f, 0.0f};
+        double power[2] = {0.0, 0.0};
+        int blocks = 0;
+        for (BlockLevels block{}; levels.pop(block); ++blocks) {
+            for (int ear = 0; ear < 2; ++ear) {
+                peak[ear] = std::max(peak[ear], block.peak[ear]);
+                power[ear] += static_cast<double>(block.rms[ear]) * block.rms[ear];
+            }
+        }
+        if (blocks > 0) {
+            for (int ear = 0; ear < 2; ++ear) {
+                editorPeak[ear] = peak[ear];
+                editorRMS[ear] = static_cast<float>(std::sqrt(power[ear] / blocks));
+            }
+        }
         if (setNameView) {
             const unsigned serial = loader.statusSerial();
             if (!statusShown || serial != shownStatus) {
@@ -358,6 +401,7 @@ bool MonitorCore::processMessage(MessageInfo& info)
             }
         }
         return true;
+    }
     default:
         return false;
     }

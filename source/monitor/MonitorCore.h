@@ -19,6 +19,7 @@
 #include "PluginBase.h"
 #include "GUIInterfaces.h"
 #include "ReservedIDs.h"
+#include "SPSCQueue.h"
 
 #include <cstdint>
 #include <string>
@@ -59,6 +60,9 @@ public:
     // The editor's views (UI thread): the set's name and the button that chooses another, and
     // the timer that keeps the name up to date.
     bool processMessage(MessageInfo& messageInfo) override;
+    // The meters as the editor shows them: the loudest peak and RMS of the blocks since its last
+    // timer tick (UI thread).
+    bool readMeterForEditor(int32_t controlID, double& normalizedValue) const override;
 
     // The custom view names of the editor's set label and chooser button.
     static constexpr const char* kSetNameView = "Korvo_DynamicLabel_HrtfSet";
@@ -107,6 +111,14 @@ private:
     bool freshStart = true;  // no block has run since the last reset
     // The editor's set label (a CustomViewController, UI thread) and the status it shows.
     ICustomView* setNameView = nullptr;
+    // Each block's levels, from the audio thread to the editor's timer.
+    struct BlockLevels {
+        float peak[2];
+        float rms[2];
+    };
+    SPSCQueue<BlockLevels> levels{512};
+    float editorPeak[2] = {0.0f, 0.0f};
+    float editorRMS[2] = {0.0f, 0.0f};
     unsigned shownStatus = 0;
     bool statusShown = false;
 };

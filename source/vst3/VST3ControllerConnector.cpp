@@ -29,6 +29,10 @@ bool VST3ControllerConnector::endEdit(uint32_t id)
 
 bool VST3ControllerConnector::getParameterNormalized(uint32_t id, double& normalizedValue) const
 {
+    // A core that feeds its editor's meters itself answers for them, whatever the host passes on.
+    if (PluginBase* core = plugin->getPluginCore())
+        if (core->readMeterForEditor(static_cast<int32_t>(id), normalizedValue))
+            return true;
     Parameter* parameter = plugin->getParameterObject(id);
     if (!parameter)
         return false;
