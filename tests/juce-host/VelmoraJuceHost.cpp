@@ -4,7 +4,8 @@
 // source position, saves the state and restores it into a fresh instance, sets the bus layouts a
 // mono track can have (BusLayoutChecks.cpp) and restores random values of every automatable
 // parameter (AutomatableStateChecks.cpp), and opens the editor in a JUCE window when there is an X
-// display (EditorChecks.cpp). Every check prints one line (with indented notes below some); the
+// display (EditorChecks.cpp); given the monitor's bundle too, it checks the monitor and the chain
+// encoder -> monitor (MonitorChecks.cpp). Every check prints one line (with indented notes below some); the
 // exit status is 0 when all of them pass, 1 when one fails, 2 when the bundle does not load. The
 // program owns the instances it creates. No audio device is opened: the main thread is JUCE's
 // message thread and also calls the processing, as an offline render would.
@@ -12,6 +13,7 @@
 #include "BusLayoutChecks.h"
 #include "EditorChecks.h"
 #include "JuceHostSupport.h"
+#include "MonitorChecks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +134,7 @@ void checkStateRestore(CheckLog& log, SineRender& render, juce::AudioPluginForma
     restored->releaseResources();
 }
 
-int runChecks(const juce::String& bundlePath)
+int runChecks(const juce::String& bundlePath, const juce::String& monitorBundlePath)
 {
     CheckLog log;
     juce::VST3PluginFormat format;
@@ -186,6 +188,8 @@ int runChecks(const juce::String& bundlePath)
     checkMonoSourceLayouts(log, format, description);
     checkAutomatableValuesSurviveRestore(log, format, description);
     checkEditor(log, format, description);
+    if (monitorBundlePath.isNotEmpty())
+        checkMonitor(log, format, description, monitorBundlePath);
 
     log.summary();
     return log.failures() == 0 ? 0 : 1;
@@ -195,11 +199,13 @@ int runChecks(const juce::String& bundlePath)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <path of Velmora.vst3>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <path of Velmora.vst3> [<path of Velmora Monitor.vst3>]\n", argv[0]);
         return 2;
     }
     JuceHost::prepareDisplayWithoutWindowManager();
     const juce::ScopedJuceInitialiser_GUI juce;
-    return runChecks(juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]).getFullPathName());
+    const juce::File here = juce::File::getCurrentWorkingDirectory();
+    return runChecks(here.getChildFile(argv[1]).getFullPathName(),
+                     argc == 3 ? here.getChildFile(argv[2]).getFullPathName() : juce::String());
 }
