@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <string>
+
 #include <deque>
 #include <mutex>
 #include <tuple>
@@ -45,6 +47,7 @@ struct Cached {
 };
 
 constexpr size_t kCachedSets = 4;
+constexpr long long kLargestSetBytes = 512ll << 20;
 
 std::mutex& cacheLock()
 {
@@ -77,6 +80,15 @@ std::shared_ptr<const FilterBanks> foldBanks(const std::string& path, double sam
 
 std::unique_ptr<FilterSet> buildFilterSet(const std::string& path, double sampleRate)
 {
+    // Only a plain file of a sensible size is read: a device or a pipe could keep the loader
+    // waiting for ever.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        throw UnusableSet(path + ": no such file");
+    if (!S_ISREG(info.st_mode))
+        throw UnusableSet(path + ": not a file");
+    if (info.st_size > kLargestSetBytes)
+        throw UnusableSet(path + ": larger than " + std::to_string(kLargestSetBytes >> 20) + " MB");
     auto set = std::make_unique<FilterSet>();
     set->path = path;
     set->sampleRate = sampleRate;
