@@ -1,0 +1,99 @@
+// Fuzzes Velmora Monitor's saved state through its loaded bundle: the input is a state blob as a
+// host would hand back from a project (its trailer may name any file, which the plug-in then
+// tries as an HRTF set off the audio thread). It goes to setState and to the controller, as a host
+// restores; then the instance saves, restores what it saved, is set up and processes blocks.
+// Whatever the blob, nothing may crash or hang, a saved state must restore to the same bytes,
+// every controller value must stay a normalised number and the output must stay finite.
+#include "FuzzBundle.h"
+
+#include "public.sdk/source/common/memorystream.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+std::vector<uint8_t> saveState(IComponent* component)
+{
+    MemoryStream stream;
+    if (component->getState(&stream) != kResultOk)
+        return {};
+    const auto* bytes = reinterpret_cast<const uint8_t*>(stream.getData());
+    return std::vector<uint8_t>(bytes, bytes + stream.getSize());
+}
+
+tresult restore(IComponent* component, std::vector<uint8_t> bytes)
+{
+    MemoryStream stream(bytes.data(), static_cast<TSize>(bytes.size()));
+    return component->setState(&stream);
+}
+
+// Two blocks of a loud first-order-and-more mix; the ears must come out finite.
+void processBlocks(VST3Host::HostedPlugin& plugin)
+{
+    constexpr int32 kFrames = 96;
+    std::vector<float> input(16 * kFrames, 0.0f), output(2 * kFrames, 0.0f);
+    for (int i = 0; i < kFrames; ++i)
+        for (int c = 0; c < 16; ++c)
+            input[static_cast<size_t>(c * kFrames + i)] = (i % 7 == c % 7) ? 1.0f : -0.25f;
+    float* inputs[16];
+    for (int c = 0; c < 16; ++c)
+        inputs[c] = input.data() + c * kFrames;
+    float* outputs[2] = {output.data(), output.data() + kFrames};
+    AudioBusBuffers in{}, out{};
+    in.numChannels = 16;
+    in.channelBuffers32 = inputs;
+    out.numChannels = 2;
+    out.channelBuffers32 = outputs;
+    ProcessData data{};
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = kFrames;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &in;
+    data.outputs = &out;
+    if (!(plugin.setupProcessing(48000.0, kFrames) && plugin.setActive(true) && plugin.setProcessing(true)))
+        return;
+    for (int block = 0; block < 2; ++block) {
+        plugin.process(data);
+        for (float sample : output)
+            if (!std::isfinite(sample))
+                __builtin_trap();  // a state made the headphone output not a number
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    auto plugin = VelmoraFuzz::FuzzBundle::get().newInstance();
+    IComponent* component = plugin->component();
+    IEditController* controller = plugin->controller();
+    const std::vector<uint8_t> blob(data, data + size);
+
+    restore(component, blob);
+    {
+        std::vector<uint8_t> copy = blob;
+        MemoryStream stream(copy.data(), static_cast<TSize>(copy.size()));
+        controller->setComponentState(&stream);
+    }
+    for (int32 i = 0, count = controller->getParameterCount(); i < count; ++i) {
+        ParameterInfo info{};
+        if (controller->getParameterInfo(i, info) != kResultOk)
+            continue;
+        const ParamValue value = controller->getParamNormalized(info.id);
+        if (!(value >= 0.0 && value <= 1.0))
+            __builtin_trap();  // the controller shows a value outside 0..1 or not a number
+    }
+    const std::vector<uint8_t> saved = saveState(component);
+    if (saved.empty() || restore(component, saved) != kResultOk || saveState(component) != saved)
+        __builtin_trap();  // a saved state does not restore to itself
+    processBlocks(*plugin);
+    return 0;
+}
