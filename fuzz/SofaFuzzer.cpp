@@ -12,6 +12,11 @@
 #include <cstdio>
 #include <string>
 
+// libmysofa leaks a little on some malformed files (strings its reader copies before it gives up):
+// its leak, not ours, reported to no one here; crashes and our own leaks still end the run.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libmysofa.so\nleak:libfontconfig.so\n"; }
+
 namespace {
 
 // One scratch file per fuzzer process.

@@ -1,5 +1,7 @@
 #include "FilterSet.h"
 
+#include "SofaProbe.h"
+
 #include <sys/stat.h>
 
 #include <string>
@@ -61,6 +63,19 @@ std::deque<Cached>& cache()
     return sets;
 }
 
+// The file read without a probe: the set the plug-in carries in its bundle.
+std::string& trusted()
+{
+    static std::string path;
+    return path;
+}
+
+std::string trustedPath()
+{
+    std::lock_guard<std::mutex> lock(cacheLock());
+    return trusted();
+}
+
 std::shared_ptr<const FilterBanks> foldBanks(const std::string& path, double sampleRate)
 {
     const SetFilters filters = computeDecodingFilters(path, sampleRate);
@@ -102,12 +117,21 @@ std::unique_ptr<FilterSet> buildFilterSet(const std::string& path, double sample
     if (set->banks)
         return set;
     // Folded outside the lock: two threads may fold the same set at once, and both results serve.
+    // A file is first read in a child process, unless it is the set the bundle carries.
+    if (path != trustedPath())
+        probeSofaFile(path);
     set->banks = foldBanks(path, sampleRate);
     std::lock_guard<std::mutex> lock(cacheLock());
     cache().push_front(Cached{version, set->banks});
     if (cache().size() > kCachedSets)
         cache().pop_back();
     return set;
+}
+
+void trustSetFile(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(cacheLock());
+    trusted() = path;
 }
 
 std::string setName(const std::string& path)

@@ -80,8 +80,10 @@ bool MonitorCore::initialize(PluginInfo& info)
     if (info.bundleFolderPath) {
         const std::string inBundle = std::string(info.bundleFolderPath) + "/" + MonitorIdentity::kBundleName +
                                      "/Contents/Resources/" + MonitorIdentity::kDefaultSetResource;
-        if (isFile(inBundle))
+        if (isFile(inBundle)) {
             loader.setDefaultPath(inBundle);
+            trustSetFile(inBundle);
+        }
     }
     return true;
 }
