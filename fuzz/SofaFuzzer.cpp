@@ -15,7 +15,7 @@
 // libmysofa leaks a little on some malformed files (strings its reader copies before it gives up):
 // its leak, not ours, reported to no one here; crashes and our own leaks still end the run.
 extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() { return "leak:libmysofa.so\nleak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libmysofa.so\n"; }
 
 namespace {
 
