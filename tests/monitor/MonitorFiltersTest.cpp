@@ -2,8 +2,10 @@
 // convolution of the same filters in blocks of every size, a new bank is cross-faded linearly over
 // kFadePartitions partitions with the whole history of the input, and HRTF sets are refused with a
 // reason when they are missing, no plain file, unusable or damaged so that libmysofa would read
-// them for ever (a fixture found by the fuzzer).
+// them for ever (a fixture found by the fuzzer); a set the user chooses replaces the one playing
+// only when it can be used, and the status says what happened.
 #include "BinauralConvolver.h"
+#include "MonitorCore.h"
 #include "FilterSet.h"
 #include "SofaProbe.h"
 
@@ -190,4 +192,25 @@ TEST(SofaProbe, AFileTheReaderWouldReadForEverIsRefusedInTime)
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
     // A good file passes.
     EXPECT_NO_THROW(probeSofaFile(fixture("ring.sofa"), 5.0));
+}
+
+TEST(MonitorCore, ASetTheUserChoosesPlaysOnlyWhenItCanBeUsed)
+{
+    MonitorCore core;
+    ResetInfo reset;
+    reset.sampleRate = 48000.0;
+    core.reset(reset);
+    EXPECT_EQ(core.hrtfPath(), "");
+    EXPECT_NE(core.hrtfStatus().find("(default)"), std::string::npos) << core.hrtfStatus();
+
+    core.requestHrtfSet(fixture("elevated.sofa"));
+    core.waitForHrtfLoader();
+    EXPECT_EQ(core.hrtfPath(), "") << "the state still names the set that plays";
+    EXPECT_NE(core.hrtfStatus().find("cannot use it"), std::string::npos) << core.hrtfStatus();
+    EXPECT_NE(core.hrtfStatus().find("keeping default.sofa"), std::string::npos) << core.hrtfStatus();
+
+    core.requestHrtfSet(fixture("ring.sofa"));
+    core.waitForHrtfLoader();
+    EXPECT_EQ(core.hrtfPath(), fixture("ring.sofa"));
+    EXPECT_EQ(core.hrtfStatus(), "ring.sofa");
 }
