@@ -24,7 +24,8 @@ constexpr double kLogScale = 0.9992815477827042;
 constexpr double kInverseScale = 1.0039969839853866;
 // kLogSlope * kLogScale, the anti-log slope.
 constexpr double kAntiLogSlope = 0.4163673115761268;
-// The anti-log offset, as it has always been defined (not 1 - kLogScale).
+// The anti-log offset: 5/12 * log10(1 + k), the log curve's value at n = 0 before it is scaled
+// (so not 1 - kLogScale, which is that value after scaling).
 constexpr double kAntiLogOffset = 0.0007189687619970018;
 
 // Normalised n to plain value through any taper (the out-of-line part of normalizedToPlain).

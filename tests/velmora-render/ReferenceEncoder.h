@@ -1,9 +1,9 @@
-// ReferenceEncoder: a stand-in for the hosted Velmora plug-in, so that the renderer's tests run
-// before the VST3 hosting exists. It behaves as the plug-in does behind the host interface: X
-// and Y arrive as 32-bit parameter values and take effect at the next block start, the sixteen
-// gains are the core's coefficients for that position and glide there through the core's
-// one-pole smoothers, the first block fades in from silence, and the state is the plug-in's
-// 42-byte blob (X, Y, NFC, "Scale GUI", bypass). Single-threaded, as the renderer uses it.
+// ReferenceEncoder: a stand-in for the hosted Velmora plug-in, so that the renderer's tests can
+// check the renderer apart from the plug-in bundle. It behaves as the plug-in does behind the
+// host interface: X and Y arrive as 32-bit parameter values and take effect at the next block
+// start, the sixteen gains are the core's coefficients for that position and glide there
+// through the core's one-pole smoothers, the first block fades in from silence, and the state
+// is the plug-in's 42-byte blob (X, Y, NFC, "Scale GUI", bypass). Single-threaded, as the renderer uses it.
 #pragma once
 
 #include "BlockEncoder.h"
