@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs every test: sets the machine up, builds the plain (Release) and the sanitizer
-# (AddressSanitizer + UndefinedBehaviorSanitizer) configurations and runs ctest in each.
-# When the plain build passes, installs the plug-in bundle into ~/.vst3.
-# A third build with ThreadSanitizer runs the test of processing beside controller and state calls.
+# Runs every test: sets the machine up, builds the plain (Release) configuration and runs ctest
+# there; when it passes, installs the plug-in bundle into ~/.vst3.
+# A second build with GCC under AddressSanitizer + UndefinedBehaviorSanitizer runs the tests of
+# the encoder's core and framework (GCC's own code for the vector engines; the rest of the suite
+# runs under both sanitizers in the Clang build).
+# A third build with ThreadSanitizer runs the tests of one thread beside another.
 # A fourth builds everything with Clang under both sanitizers and libFuzzer's coverage
 # (build-clang) and runs ctest there, the fuzzers among the tests, each for a fixed time.
 # The plain build runs the official VST3 validator where it lies beside the project.
@@ -120,13 +122,27 @@ else
     failed+=(build)
 fi
 
+# Process-wide caches of libraries that are not ours (see the file) are no leaks.
+export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# GCC under AddressSanitizer + UndefinedBehaviorSanitizer: the encoder's block and frame engines
+# are vector code that each compiler turns into its own instructions, so the core's and the
+# framework's tests run on GCC's as well as on Clang's; everything else runs under both
+# sanitizers in the Clang build below, and GCC at -O1 (whose warnings differ from -O3's) builds
+# the libraries of the bundle in the ThreadSanitizer build. VELMORA_SKIP_SANITIZE=1 skips it.
 if [ "${VELMORA_SKIP_SANITIZE:-0}" != 1 ]; then
-    # Process-wide caches of libraries that are not ours (see the file) are no leaks.
-    export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
     mkdir -p build-sanitize
-    # The benchmarks measure the Release build only.
-    run_configuration build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
-        -DVELMORA_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" || failed+=(build-sanitize)
+    echo "=== build-sanitize: configure and build" >&2
+    if cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCHMARKS=OFF \
+            -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >build-sanitize/configure.log 2>&1 &&
+        build_showing_diagnostics build-sanitize --target core_tests kernel_tests; then
+        echo "=== build-sanitize: tests" >&2
+        run_ctest build-sanitize -j "$jobs" -L '^(core_tests|kernel_tests)$' ||
+            failed+=(build-sanitize)
+    else
+        cat build-sanitize/configure.log >&2
+        failed+=(build-sanitize)
+    fi
 fi
 
 # ThreadSanitizer: the tests of one thread beside another (the audio thread beside the main thread;
