@@ -1,5 +1,6 @@
 #include "PluginParameter.h"
 
+#include "MathConstants.h"
 #include "NumericConversions.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoPi = 2.0 * Velmora::kPi;  // 6.283185307179586
 
 std::vector<std::string> splitAtCommas(const char* text)
 {

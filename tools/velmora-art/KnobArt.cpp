@@ -2,6 +2,7 @@
 #include "KnobArt.h"
 
 #include "ArtStyle.h"
+#include "MathConstants.h"
 
 #include <cairo.h>
 
@@ -11,7 +12,7 @@
 namespace velmora::art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 
 double radians(double degrees) { return degrees * kPi / 180; }
 

@@ -2,6 +2,7 @@
 #include "PadArt.h"
 
 #include "ArtStyle.h"
+#include "MathConstants.h"
 #include "StrokeLettering.h"
 
 #include <cairo.h>
@@ -12,7 +13,7 @@
 namespace velmora::art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 
 void setSource(cairo_t* cr, const Colour& c) { cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha); }
 

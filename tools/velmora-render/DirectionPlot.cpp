@@ -1,5 +1,6 @@
 #include "DirectionPlot.h"
 
+#include "MathConstants.h"
 #include "PendingFile.h"
 #include "RenderError.h"
 
@@ -17,7 +18,7 @@ namespace VelmoraRender {
 namespace {
 
 using G = PlotGeometry;
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 
 using Rgb = PlotColour;
 
