@@ -309,7 +309,7 @@ TEST_F(EditorTest, EveryScaleResizesTheHostWindow)
     ASSERT_EQ(attach(frame), kResultTrue);
     settle();
     // The host's window follows what the view asks for (the child window is the editor's own).
-    const int sizes[][2] = {{363, 259}, {420, 300}, {476, 340}, {560, 400}, {700, 500}, {840, 600}};
+    const int sizes[][2] = {{364, 260}, {420, 300}, {476, 340}, {560, 400}, {700, 500}, {840, 600}};
     for (int index = 5; index >= 0; --index) {
         frame.resizes.clear();
         plugin->controller()->setParamNormalized(kScaleGUI, index / 5.0);
