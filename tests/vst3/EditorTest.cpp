@@ -1,12 +1,8 @@
 // The editor through the built bundle, as a Linux host opens it: the view made by the controller,
 // given a frame that offers a run loop of the test's own, attached to an X window of the test's
-// own under the X server of $DISPLAY (./test.sh starts Xvfb), driven by the host's automation and
-// by input injected through the server.
-#include "BundleFixture.h"
-#include "HostPlugFrame.h"
-#include "X11TestDisplay.h"
-
-#include "pluginterfaces/gui/iplugview.h"
+// own on the test program's private X server (BundleEditorFixture.h), driven by the host's
+// automation and by input injected through the server.
+#include "BundleEditorFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -58,59 +54,8 @@ double handleAcrossOf(double yNormalized) { return kPadLeft + kHandle / 2 + (kPa
 // The X value field: 112 by 26 at 420, 96.
 const CPoint kXField(476, 109);
 
-class EditorTest : public HostedInstance {
+class EditorTest : public BundleEditorTest {
 protected:
-    void SetUp() override
-    {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display (./test.sh starts Xvfb)";
-        ASSERT_TRUE(display.isOpen());
-        HostedInstance::SetUp();
-        parent = display.createParent(50, 50, 860, 620, 0xff00ff);
-    }
-    void TearDown() override
-    {
-        view = nullptr;
-        if (parent)
-            display.destroy(parent);
-        HostedInstance::TearDown();
-    }
-
-    // Makes the view, gives it the frame and attaches it to the parent window.
-    tresult attach(HostPlugFrame& plugFrame)
-    {
-        if (!view)
-            view = owned(plugin->controller()->createView("editor"));
-        if (!view)
-            return kInternalError;
-        view->setFrame(&plugFrame);
-        return view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)), kPlatformTypeX11EmbedWindowID);
-    }
-    // Lets the editor handle what arrived and draw (the run loop served for a moment).
-    void settle(int ms = 150)
-    {
-        display.sync();
-        frame.runFor(ms);
-        display.sync();
-    }
-    // Whether the parent has no child window left; the toolkit's connection is not ours, so the
-    // server may take a moment to have done what it sent.
-    bool parentIsEmpty(xcb_window_t window)
-    {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            display.sync();
-            if (display.children(window).empty())
-                return true;
-            usleep(10000);
-        }
-        return false;
-    }
-    // The editor's child window in the parent, or 0.
-    xcb_window_t editorWindow()
-    {
-        const auto children = display.children(parent);
-        return children.empty() ? 0 : children.front();
-    }
     // The centre of the pad's handle down the pad, in frame coordinates (the editor window's pixels
     // at the given zoom), found by its teal in the column through its centre: -1 when none is
     // seen. Y is at its default (0 m), so the handle is in the pad's middle column.
@@ -131,12 +76,6 @@ protected:
         }
         return count ? (kPadTop * zoom + sum / count) / zoom : -1;
     }
-    CPoint onScreen(double x, double y) { return CPoint(50 + x, 50 + y); }
-
-    TestDisplay display;
-    xcb_window_t parent = 0;
-    HostPlugFrame frame;
-    IPtr<IPlugView> view;
 };
 
 TEST_F(EditorTest, OnlyTheX11WindowTypeIsTaken)

@@ -18,21 +18,17 @@ constexpr uint32_t kDelay = 300;
 const CPoint kOnKnob(30, 50);
 const CPoint kOnSlider(70, 90);
 
-class X11Tooltip : public testing::X11TestCase {
+class X11Tooltip : public testing::EmbeddedEditorTest {
 protected:
     void SetUp() override
     {
-        X11TestCase::SetUp();
+        EmbeddedEditorTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        editor = std::make_unique<EmbeddedEditor>(display, 1.5);
-        ASSERT_NE(editor->window, nullptr);
         editor->frame->enableTooltips(true, kDelay);
         editor->find<CVerticalSlider>()->setTooltipText("X position\nin metres");
-        display.moveTo(CPoint(5, 5));
         editor->settle();
     }
-    void TearDown() override { editor.reset(); }
 
     const X11TooltipWindow* tooltip() const { return editor->window->getTooltip(); }
     bool waitForTooltip()
@@ -47,8 +43,7 @@ protected:
         return std::find(windows.begin(), windows.end(), window) != windows.end();
     }
 
-    std::unique_ptr<EmbeddedEditor> editor;
-};
+    };
 
 TEST_F(X11Tooltip, ShownBelowThePointerAfterTheDelayAndGoneOnAPress)
 {
