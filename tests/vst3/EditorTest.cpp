@@ -269,6 +269,64 @@ TEST_F(EditorTest, EveryScaleResizesTheHostWindow)
     view->removed();
 }
 
+// A host whose window is larger than the editor asked for (Ardour's toolbar makes its window at
+// least 392 wide): the view takes the host's size and every pixel beside the template is the
+// panel, also where the larger giant editor was drawn before.
+TEST_F(EditorTest, AViewLargerThanTheTemplateShowsThePanelBesideIt)
+{
+    constexpr uint32_t kPanel = 0x1b1f24;
+    ASSERT_EQ(attach(frame), kResultTrue);
+    settle();
+    plugin->controller()->setParamNormalized(kScaleGUI, 1.0);
+    settle();
+    plugin->controller()->setParamNormalized(kScaleGUI, 0.0);
+    settle();
+    ASSERT_FALSE(frame.resizes.empty());
+    EXPECT_EQ(frame.resizes.back(), ViewRect(0, 0, 364, 260));
+    const struct {
+        const char* how;
+        ViewRect size;
+    } hosts[] = {{"wider and shorter", ViewRect(0, 0, 392, 259)}, {"larger both ways", ViewRect(0, 0, 500, 330)}};
+    for (const auto& host : hosts) {
+        ASSERT_EQ(view->onSize(const_cast<ViewRect*>(&host.size)), kResultTrue);
+        settle();
+        const int width = host.size.getWidth(), height = host.size.getHeight();
+        ASSERT_EQ(display.rootRect(editorWindow()).getWidth(), width) << host.how;
+        const auto pixels = display.image(editorWindow(), 0, 0, static_cast<uint16_t>(width), static_cast<uint16_t>(height));
+        ASSERT_EQ(pixels.size(), size_t(width) * height);
+        int beside = 0, wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                if (x < 364 && y < 260)
+                    continue;
+                ++beside;
+                if (pixels[size_t(y) * width + x] != kPanel && wrong++ == 0)
+                    ADD_FAILURE() << host.how << ": (" << x << ", " << y << ") is " << std::hex
+                                  << pixels[size_t(y) * width + x];
+            }
+        EXPECT_GT(beside, 0) << host.how;
+        EXPECT_EQ(wrong, 0) << host.how << ": of " << beside << " pixels beside the template";
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xff00ffu), 0) << host.how;
+    }
+    view->removed();
+}
+
+// A host automating "Scale GUI" faster than the editor's timer: a hundred changes between two
+// ticks give one request of the host's window, for the last of them.
+TEST_F(EditorTest, AHundredScaleChangesWithinATickResizeTheWindowOnce)
+{
+    ASSERT_EQ(attach(frame), kResultTrue);
+    settle();
+    frame.resizes.clear();
+    for (int i = 1; i <= 100; ++i)
+        plugin->controller()->setParamNormalized(kScaleGUI, (i % 6) / 5.0); // ends on 4, "large"
+    EXPECT_TRUE(frame.resizes.empty());
+    settle(120);
+    EXPECT_THAT(frame.resizes, ::testing::ElementsAre(ViewRect(0, 0, 700, 500)));
+    EXPECT_EQ(display.rootRect(editorWindow()).getWidth(), 700);
+    view->removed();
+}
+
 TEST_F(EditorTest, AttachedAgainAfterRemovalWorksAsTheFirstTime)
 {
     ASSERT_EQ(attach(frame), kResultTrue);
