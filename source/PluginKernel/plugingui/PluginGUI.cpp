@@ -107,6 +107,7 @@ bool PluginGUI::open(const char* name, void* parent, const ParameterList* parame
     guiFrame->registerMouseObserver(this);
     guiFrame->registerViewAddedRemovedObserver(this);
     guiFrame->enableTooltips(true, kTooltipDelayMs);
+    applyTooltipColors();
 
     if (!createGUI(false)) {
         releaseFrame();
@@ -153,6 +154,16 @@ bool PluginGUI::createGUI(bool /*showDesigner*/)
     }
     guiFrame->setFocusDrawingEnabled(false);
     return true;
+}
+
+void PluginGUI::applyTooltipColors()
+{
+    // The editor's own colours where its description names them: its panel, the frame of its
+    // fields and its text.
+    CColor background, border, text;
+    if (uiDescription && uiDescription->getColor("panel", background) &&
+        uiDescription->getColor("field-frame", border) && uiDescription->getColor("text", text))
+        guiFrame->setTooltipColors(background, border, text);
 }
 
 void PluginGUI::close()

@@ -1,6 +1,8 @@
 // PluginGUI: the controller of the plug-in's editor. It loads the UI description, builds the
 // editor's view tree inside the host's window (or offscreen, without one), drives a 50 ms timer
-// for meters and connector ticks, and scales the editor to one of six sizes ("Scale GUI").
+// for meters and connector ticks, and scales the editor to one of six sizes ("Scale GUI"). Its
+// tooltips are drawn at the editor's zoom in the description's colours "panel", "field-frame"
+// and "text".
 // PluginGUI.cpp holds its life cycle, frame, timer and scaling; PluginGUIBinding.cpp the binding
 // of controls to parameters and the value flow both ways (every control whose tag is a parameter
 // ID has a ControlUpdateReceiver); PluginGUIPresetWriter.cpp the preset code writer;
@@ -192,6 +194,7 @@ private:
     void writePresetFile(const std::string& path);
 
     void releaseFrame();
+    void applyTooltipColors();
 
     std::unique_ptr<ISaveFileDialog> saveDialog;
     // Open gestures: per control, the IDs it began; per ID, how many are open.
