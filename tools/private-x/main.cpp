@@ -30,8 +30,11 @@ int main(int argc, char** argv)
     } else if (optional && server.error() == "no Xvfb") {
         unsetenv("DISPLAY");
         unsetenv("XAUTHORITY");
+    } else if (server.error() == "no Xvfb") {
+        std::printf("no X display (Xvfb is not installed)\n");
+        return 2;
     } else {
-        std::printf("no X display (%s)\n", server.error().c_str());
+        std::fprintf(stderr, "velmora-private-x: cannot start a private X server: %s\n", server.error().c_str());
         return 2;
     }
     std::fflush(stdout);

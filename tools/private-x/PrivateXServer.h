@@ -7,7 +7,7 @@
 // server goes when the process's last connection does (and on its parent's death).
 //
 // The X11 tests share one per process (forThisProcess), started at the first use and stopped at
-// exit; velmora-private-x runs a whole program under one. Test code only; main thread.
+// exit; velmora-private-x runs a whole program under one. For tests and tools; main thread.
 #pragma once
 
 #include <sys/types.h>
