@@ -41,6 +41,12 @@ constexpr ParamID kScaleGUI = 0x20005;
 constexpr ParamID kY = 3;
 constexpr uint32_t kReturn = 0xff0d;
 constexpr uint32_t kBackSpace = 0xff08;
+constexpr uint32_t kEscape = 0xff1b;
+// The editor's panel and the frame of its fields.
+constexpr uint32_t kPanel = 0x1b1f24;
+constexpr uint32_t kFieldFrame = 0x3b434e;
+// The size menu's centre at 100 %: 96 by 22 at 342, 11.
+const CPoint kSizeMenu(390, 22);
 
 // The bundled editor's pad (frame coordinates at 100 %): 320 square at 16, 60 with a handle 20
 // across, X up the pad and Y across it with the left to the left. The handle's centre is at
@@ -75,6 +81,20 @@ protected:
             }
         }
         return count ? (kPadTop * zoom + sum / count) / zoom : -1;
+    }
+    // The top-level windows that are on the screen now and were not in before.
+    std::vector<xcb_window_t> newTopLevels(const std::vector<xcb_window_t>& before)
+    {
+        std::vector<xcb_window_t> added;
+        for (const xcb_window_t window : display.children(display.root()))
+            if (std::find(before.begin(), before.end(), window) == before.end())
+                added.push_back(window);
+        return added;
+    }
+    std::vector<uint32_t> pixelsOf(xcb_window_t window)
+    {
+        const VSTGUI::CRect area = display.rootRect(window);
+        return display.image(window, 0, 0, static_cast<uint16_t>(area.getWidth()), static_cast<uint16_t>(area.getHeight()));
     }
 };
 
@@ -274,7 +294,6 @@ TEST_F(EditorTest, EveryScaleResizesTheHostWindow)
 // panel, also where the larger giant editor was drawn before.
 TEST_F(EditorTest, AViewLargerThanTheTemplateShowsThePanelBesideIt)
 {
-    constexpr uint32_t kPanel = 0x1b1f24;
     ASSERT_EQ(attach(frame), kResultTrue);
     settle();
     plugin->controller()->setParamNormalized(kScaleGUI, 1.0);
@@ -324,6 +343,68 @@ TEST_F(EditorTest, AHundredScaleChangesWithinATickResizeTheWindowOnce)
     settle(120);
     EXPECT_THAT(frame.resizes, ::testing::ElementsAre(ViewRect(0, 0, 700, 500)));
     EXPECT_EQ(display.rootRect(editorWindow()).getWidth(), 700);
+    view->removed();
+}
+
+// The size menu's list pops up in a window of its own, in the editor's panel colour (no white
+// list on the dark editor), and at giant it is half as large again as at normal.
+TEST_F(EditorTest, TheSizeMenuPopsUpInTheEditorsColoursAtItsScale)
+{
+    ASSERT_EQ(attach(frame), kResultTrue);
+    settle();
+    auto popUp = [&](double zoom) {
+        const auto before = display.children(display.root());
+        display.click(onScreen(kSizeMenu.x * zoom, kSizeMenu.y * zoom));
+        settle();
+        const auto opened = newTopLevels(before);
+        VSTGUI::CRect area;
+        if (opened.size() != 1) {
+            ADD_FAILURE() << opened.size() << " windows opened at " << zoom;
+            return area;
+        }
+        area = display.rootRect(opened[0]);
+        const auto pixels = pixelsOf(opened[0]);
+        const auto panel = std::count(pixels.begin(), pixels.end(), kPanel);
+        EXPECT_GT(panel, static_cast<long>(pixels.size() / 2)) << "the list's background at " << zoom;
+        EXPECT_EQ(std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return p >= 0xf0f0f0u; }), 0)
+            << "nothing white at " << zoom;
+        EXPECT_EQ(pixels.front(), kFieldFrame) << "its frame at " << zoom;
+        display.key(kEscape);
+        settle();
+        EXPECT_TRUE(newTopLevels(before).empty()) << "dismissed at " << zoom;
+        return area;
+    };
+    const VSTGUI::CRect normal = popUp(1.0);
+    plugin->controller()->setParamNormalized(kScaleGUI, 1.0);
+    settle();
+    const VSTGUI::CRect giant = popUp(1.5);
+    EXPECT_NEAR(giant.getHeight(), normal.getHeight() * 1.5, 2);
+    EXPECT_NEAR(giant.getWidth(), normal.getWidth() * 1.5, 2);
+    view->removed();
+}
+
+// At giant a control's tooltip is drawn at 150 % too, in the editor's colours.
+TEST_F(EditorTest, TooltipsFollowTheEditorsScaleAndColours)
+{
+    plugin->controller()->setParamNormalized(kScaleGUI, 1.0);
+    ASSERT_EQ(attach(frame), kResultTrue);
+    settle();
+    const auto before = display.children(display.root());
+    display.moveTo(onScreen(kSizeMenu.x * 1.5, kSizeMenu.y * 1.5));
+    settle(50);
+    display.moveTo(onScreen(kSizeMenu.x * 1.5 + 2, kSizeMenu.y * 1.5));
+    ASSERT_TRUE(frame.runUntil([&] { return !newTopLevels(before).empty(); }, 4000)) << "no tooltip";
+    settle(100);
+    const auto shown = newTopLevels(before);
+    ASSERT_EQ(shown.size(), 1u);
+    const VSTGUI::CRect area = display.rootRect(shown[0]);
+    // One line: 16 high with 3 above and below at 100 %.
+    EXPECT_GE(area.getHeight(), 1.5 * 22 - 1);
+    const auto pixels = pixelsOf(shown[0]);
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(pixels.front(), kFieldFrame) << "border";
+    EXPECT_EQ(pixels[2 * static_cast<size_t>(area.getWidth()) + 2], kPanel) << "background";
+    EXPECT_GT(std::count(pixels.begin(), pixels.end(), 0xe6eaefu), 10) << "text in the editor's text colour";
     view->removed();
 }
 
