@@ -96,7 +96,9 @@ bool PrivateXServer::start()
         failure = "cannot make a pipe: " + std::string(std::strerror(errno));
         return false;
     }
+    // Everything the child needs is made before the fork: it only calls what is safe there.
     const pid_t parent = getpid();
+    const std::string fd = std::to_string(channel[1]);
     server = fork();
     if (server < 0) {
         failure = "cannot start Xvfb: " + std::string(std::strerror(errno));
@@ -118,7 +120,6 @@ bool PrivateXServer::start()
         dup2(output, 2);
         // The write end is the only descriptor the server keeps open from here.
         fcntl(channel[1], F_SETFD, 0);
-        const std::string fd = std::to_string(channel[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-auth", authority.c_str(), "-screen",
                "0", "1280x1024x24", "-terminate", static_cast<char*>(nullptr));
         _exit(kNoProgram);
