@@ -111,7 +111,9 @@ bool PluginGUI::open(const char* name, void* parent, const ParameterList* parame
 
     if (!createGUI(false)) {
         releaseFrame();
-        if (!uiDescription)
+        if (descriptionPath.empty())
+            openError = "no UI description was given";
+        else if (!uiDescription)
             openError = "the UI description \"" + descriptionPath + "\" cannot be read";
         else
             openError = "the UI description \"" + descriptionPath + "\" has no template \"" + templateName + "\"";

@@ -164,6 +164,9 @@ TEST(LifeCycle, AFailedOpeningSaysWhy)
     EXPECT_EQ(missing.getFrame(), nullptr);
     EXPECT_FALSE(missing.open("Editor", nullptr, nullptr, kDefaultNative, &connector));
     EXPECT_EQ(missing.getOpenError(), "no parameters were given");
+    PluginGUI none("");
+    EXPECT_FALSE(none.open("Editor", nullptr, &parameters, kDefaultNative, &connector));
+    EXPECT_EQ(none.getOpenError(), "no UI description was given");
 
     OpenedGUI g(testDescription(""), false);
     EXPECT_FALSE(g.gui->open("NoSuchTemplate", nullptr, &parameters, kDefaultNative, &connector));
