@@ -8,8 +8,8 @@
 # A fourth builds everything with Clang under both sanitizers and libFuzzer's coverage
 # (build-clang) and runs ctest there, the fuzzers among the tests, each for a fixed time.
 # The plain build runs the official VST3 validator where it lies beside the project.
-# The editor toolkit's X11 tests need an X server: without a DISPLAY a private Xvfb serves the
-# test runs and is stopped at the end, also when something fails.
+# The editor toolkit's X11 tests need an X server: each test program starts a private Xvfb of
+# its own, whatever DISPLAY the caller has.
 # Exits non-zero when anything fails. VELMORA_SKIP_SANITIZE=1 skips the sanitizer build,
 # VELMORA_SKIP_TSAN=1 the ThreadSanitizer build, VELMORA_SKIP_CLANG=1 the Clang build;
 # VELMORA_FUZZ_SECONDS=N runs each fuzzer N seconds (default 30);
@@ -44,43 +44,12 @@ run_ctest() {
     return "$status"
 }
 
-xvfb_pid=""
-xvfb_log=""
-stop_xvfb() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-        xvfb_pid=""
-    fi
-    [ -z "$xvfb_log" ] || rm -f "$xvfb_log" "$xvfb_log.display"
-}
-trap stop_xvfb EXIT
+# The X11 tests start X servers of their own (Xvfb, each on a display that nothing else can
+# reach); the user's display is left out of the runs, so that nothing is drawn on it and no
+# other program on it can disturb a test.
+unset DISPLAY XAUTHORITY
 trap 'exit 130' INT TERM
-
-# Xvfb picks a free display number itself and writes it to -displayfd once it accepts clients.
-start_xvfb() {
-    [ -z "${DISPLAY:-}" ] || return 0
-    command -v Xvfb >/dev/null || { echo "test.sh: no DISPLAY and no Xvfb" >&2; return 1; }
-    xvfb_log="$(mktemp)"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_log.display" </dev/null >"$xvfb_log" 2>&1 &
-    xvfb_pid=$!
-    local number="" _
-    for _ in $(seq 1 200); do
-        number="$(tr -dc '0-9' <"$xvfb_log.display")"
-        [ -n "$number" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    if [ -z "$number" ]; then
-        echo "test.sh: Xvfb did not start:" >&2
-        cat "$xvfb_log" >&2
-        stop_xvfb
-        return 1
-    fi
-    export DISPLAY=":$number"
-    echo "=== Xvfb on $DISPLAY" >&2
-}
-start_xvfb || failed+=(xvfb)
+command -v Xvfb >/dev/null || { echo "test.sh: no Xvfb for the X11 tests" >&2; failed+=(xvfb); }
 
 # Builds in $1 (further arguments go to cmake --build) showing only the compilers' and the
 # linker's warnings and errors; fails when the build fails, then with the end of the whole

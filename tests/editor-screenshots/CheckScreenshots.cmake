@@ -1,9 +1,10 @@
 # Draws the editor's pictures into WORK with the script and checks that they are the committed
 # ones in COMMITTED, byte for byte.
-# cmake -DSCRIPT=<script> -DRENDER=<uidesc-render> -DCOMMITTED=<folder> -DWORK=<folder> -P CheckScreenshots.cmake
+# cmake -DSCRIPT=<script> -DPRIVATE_X=<velmora-private-x> -DSHOT=<velmora-editor-shot> -DBUNDLE=<bundle>
+#       -DCOMMITTED=<folder> -DWORK=<folder> -P CheckScreenshots.cmake
 cmake_minimum_required(VERSION 3.22)
 file(REMOVE_RECURSE "${WORK}")
-execute_process(COMMAND bash "${SCRIPT}" "${RENDER}" "${WORK}" RESULT_VARIABLE result)
+execute_process(COMMAND bash "${SCRIPT}" "${PRIVATE_X}" "${SHOT}" "${BUNDLE}" "${WORK}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "the screenshot script failed (${result})")
 endif()

@@ -1,12 +1,8 @@
 // The editor through the built bundle, as a Linux host opens it: the view made by the controller,
 // given a frame that offers a run loop of the test's own, attached to an X window of the test's
-// own under the X server of $DISPLAY (./test.sh starts Xvfb), driven by the host's automation and
-// by input injected through the server.
-#include "BundleFixture.h"
-#include "HostPlugFrame.h"
-#include "X11TestDisplay.h"
-
-#include "pluginterfaces/gui/iplugview.h"
+// own on the test program's private X server (BundleEditorFixture.h), driven by the host's
+// automation and by input injected through the server.
+#include "BundleEditorFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -45,6 +41,12 @@ constexpr ParamID kScaleGUI = 0x20005;
 constexpr ParamID kY = 3;
 constexpr uint32_t kReturn = 0xff0d;
 constexpr uint32_t kBackSpace = 0xff08;
+constexpr uint32_t kEscape = 0xff1b;
+// The editor's panel and the frame of its fields.
+constexpr uint32_t kPanel = 0x1b1f24;
+constexpr uint32_t kFieldFrame = 0x3b434e;
+// The size menu's centre at 100 %: 96 by 22 at 342, 11.
+const CPoint kSizeMenu(390, 22);
 
 // The bundled editor's pad (frame coordinates at 100 %): 320 square at 16, 60 with a handle 20
 // across, X up the pad and Y across it with the left to the left. The handle's centre is at
@@ -58,59 +60,8 @@ double handleAcrossOf(double yNormalized) { return kPadLeft + kHandle / 2 + (kPa
 // The X value field: 112 by 26 at 420, 96.
 const CPoint kXField(476, 109);
 
-class EditorTest : public HostedInstance {
+class EditorTest : public BundleEditorTest {
 protected:
-    void SetUp() override
-    {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display (./test.sh starts Xvfb)";
-        ASSERT_TRUE(display.isOpen());
-        HostedInstance::SetUp();
-        parent = display.createParent(50, 50, 860, 620, 0xff00ff);
-    }
-    void TearDown() override
-    {
-        view = nullptr;
-        if (parent)
-            display.destroy(parent);
-        HostedInstance::TearDown();
-    }
-
-    // Makes the view, gives it the frame and attaches it to the parent window.
-    tresult attach(HostPlugFrame& plugFrame)
-    {
-        if (!view)
-            view = owned(plugin->controller()->createView("editor"));
-        if (!view)
-            return kInternalError;
-        view->setFrame(&plugFrame);
-        return view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)), kPlatformTypeX11EmbedWindowID);
-    }
-    // Lets the editor handle what arrived and draw (the run loop served for a moment).
-    void settle(int ms = 150)
-    {
-        display.sync();
-        frame.runFor(ms);
-        display.sync();
-    }
-    // Whether the parent has no child window left; the toolkit's connection is not ours, so the
-    // server may take a moment to have done what it sent.
-    bool parentIsEmpty(xcb_window_t window)
-    {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            display.sync();
-            if (display.children(window).empty())
-                return true;
-            usleep(10000);
-        }
-        return false;
-    }
-    // The editor's child window in the parent, or 0.
-    xcb_window_t editorWindow()
-    {
-        const auto children = display.children(parent);
-        return children.empty() ? 0 : children.front();
-    }
     // The centre of the pad's handle down the pad, in frame coordinates (the editor window's pixels
     // at the given zoom), found by its teal in the column through its centre: -1 when none is
     // seen. Y is at its default (0 m), so the handle is in the pad's middle column.
@@ -131,12 +82,20 @@ protected:
         }
         return count ? (kPadTop * zoom + sum / count) / zoom : -1;
     }
-    CPoint onScreen(double x, double y) { return CPoint(50 + x, 50 + y); }
-
-    TestDisplay display;
-    xcb_window_t parent = 0;
-    HostPlugFrame frame;
-    IPtr<IPlugView> view;
+    // The top-level windows that are on the screen now and were not in before.
+    std::vector<xcb_window_t> newTopLevels(const std::vector<xcb_window_t>& before)
+    {
+        std::vector<xcb_window_t> added;
+        for (const xcb_window_t window : display.children(display.root()))
+            if (std::find(before.begin(), before.end(), window) == before.end())
+                added.push_back(window);
+        return added;
+    }
+    std::vector<uint32_t> pixelsOf(xcb_window_t window)
+    {
+        const VSTGUI::CRect area = display.rootRect(window);
+        return display.image(window, 0, 0, static_cast<uint16_t>(area.getWidth()), static_cast<uint16_t>(area.getHeight()));
+    }
 };
 
 TEST_F(EditorTest, OnlyTheX11WindowTypeIsTaken)
@@ -309,7 +268,7 @@ TEST_F(EditorTest, EveryScaleResizesTheHostWindow)
     ASSERT_EQ(attach(frame), kResultTrue);
     settle();
     // The host's window follows what the view asks for (the child window is the editor's own).
-    const int sizes[][2] = {{363, 259}, {420, 300}, {476, 340}, {560, 400}, {700, 500}, {840, 600}};
+    const int sizes[][2] = {{364, 260}, {420, 300}, {476, 340}, {560, 400}, {700, 500}, {840, 600}};
     for (int index = 5; index >= 0; --index) {
         frame.resizes.clear();
         plugin->controller()->setParamNormalized(kScaleGUI, index / 5.0);
@@ -327,6 +286,125 @@ TEST_F(EditorTest, EveryScaleResizesTheHostWindow)
     plugin->controller()->setParamNormalized(kScaleGUI, 1.0);
     settle();
     EXPECT_NEAR(handleCentre(1.5), handleDownOf(1.0), 1.5);
+    view->removed();
+}
+
+// A host whose window is larger than the editor asked for (Ardour's toolbar makes its window at
+// least 392 wide): the view takes the host's size and every pixel beside the template is the
+// panel, also where the larger giant editor was drawn before.
+TEST_F(EditorTest, AViewLargerThanTheTemplateShowsThePanelBesideIt)
+{
+    ASSERT_EQ(attach(frame), kResultTrue);
+    settle();
+    plugin->controller()->setParamNormalized(kScaleGUI, 1.0);
+    settle();
+    plugin->controller()->setParamNormalized(kScaleGUI, 0.0);
+    settle();
+    ASSERT_FALSE(frame.resizes.empty());
+    EXPECT_EQ(frame.resizes.back(), ViewRect(0, 0, 364, 260));
+    const struct {
+        const char* how;
+        ViewRect size;
+    } hosts[] = {{"wider and shorter", ViewRect(0, 0, 392, 259)}, {"larger both ways", ViewRect(0, 0, 500, 330)}};
+    for (const auto& host : hosts) {
+        ASSERT_EQ(view->onSize(const_cast<ViewRect*>(&host.size)), kResultTrue);
+        settle();
+        const int width = host.size.getWidth(), height = host.size.getHeight();
+        ASSERT_EQ(display.rootRect(editorWindow()).getWidth(), width) << host.how;
+        const auto pixels = display.image(editorWindow(), 0, 0, static_cast<uint16_t>(width), static_cast<uint16_t>(height));
+        ASSERT_EQ(pixels.size(), size_t(width) * height);
+        int beside = 0, wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                if (x < 364 && y < 260)
+                    continue;
+                ++beside;
+                if (pixels[size_t(y) * width + x] != kPanel && wrong++ == 0)
+                    ADD_FAILURE() << host.how << ": (" << x << ", " << y << ") is " << std::hex
+                                  << pixels[size_t(y) * width + x];
+            }
+        EXPECT_GT(beside, 0) << host.how;
+        EXPECT_EQ(wrong, 0) << host.how << ": of " << beside << " pixels beside the template";
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xff00ffu), 0) << host.how;
+    }
+    view->removed();
+}
+
+// A host automating "Scale GUI" faster than the editor's timer: a hundred changes between two
+// ticks give one request of the host's window, for the last of them.
+TEST_F(EditorTest, AHundredScaleChangesWithinATickResizeTheWindowOnce)
+{
+    ASSERT_EQ(attach(frame), kResultTrue);
+    settle();
+    frame.resizes.clear();
+    for (int i = 1; i <= 100; ++i)
+        plugin->controller()->setParamNormalized(kScaleGUI, (i % 6) / 5.0); // ends on 4, "large"
+    EXPECT_TRUE(frame.resizes.empty());
+    settle(120);
+    EXPECT_THAT(frame.resizes, ::testing::ElementsAre(ViewRect(0, 0, 700, 500)));
+    EXPECT_EQ(display.rootRect(editorWindow()).getWidth(), 700);
+    view->removed();
+}
+
+// The size menu's list pops up in a window of its own, in the editor's panel colour (no white
+// list on the dark editor), and at giant it is half as large again as at normal.
+TEST_F(EditorTest, TheSizeMenuPopsUpInTheEditorsColoursAtItsScale)
+{
+    ASSERT_EQ(attach(frame), kResultTrue);
+    settle();
+    auto popUp = [&](double zoom) {
+        const auto before = display.children(display.root());
+        display.click(onScreen(kSizeMenu.x * zoom, kSizeMenu.y * zoom));
+        settle();
+        const auto opened = newTopLevels(before);
+        VSTGUI::CRect area;
+        if (opened.size() != 1) {
+            ADD_FAILURE() << opened.size() << " windows opened at " << zoom;
+            return area;
+        }
+        area = display.rootRect(opened[0]);
+        const auto pixels = pixelsOf(opened[0]);
+        const auto panel = std::count(pixels.begin(), pixels.end(), kPanel);
+        EXPECT_GT(panel, static_cast<long>(pixels.size() / 2)) << "the list's background at " << zoom;
+        EXPECT_EQ(std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return p >= 0xf0f0f0u; }), 0)
+            << "nothing white at " << zoom;
+        EXPECT_EQ(pixels.front(), kFieldFrame) << "its frame at " << zoom;
+        display.key(kEscape);
+        settle();
+        EXPECT_TRUE(newTopLevels(before).empty()) << "dismissed at " << zoom;
+        return area;
+    };
+    const VSTGUI::CRect normal = popUp(1.0);
+    plugin->controller()->setParamNormalized(kScaleGUI, 1.0);
+    settle();
+    const VSTGUI::CRect giant = popUp(1.5);
+    EXPECT_NEAR(giant.getHeight(), normal.getHeight() * 1.5, 2);
+    EXPECT_NEAR(giant.getWidth(), normal.getWidth() * 1.5, 2);
+    view->removed();
+}
+
+// At giant a control's tooltip is drawn at 150 % too, in the editor's colours.
+TEST_F(EditorTest, TooltipsFollowTheEditorsScaleAndColours)
+{
+    plugin->controller()->setParamNormalized(kScaleGUI, 1.0);
+    ASSERT_EQ(attach(frame), kResultTrue);
+    settle();
+    const auto before = display.children(display.root());
+    display.moveTo(onScreen(kSizeMenu.x * 1.5, kSizeMenu.y * 1.5));
+    settle(50);
+    display.moveTo(onScreen(kSizeMenu.x * 1.5 + 2, kSizeMenu.y * 1.5));
+    ASSERT_TRUE(frame.runUntil([&] { return !newTopLevels(before).empty(); }, 4000)) << "no tooltip";
+    settle(100);
+    const auto shown = newTopLevels(before);
+    ASSERT_EQ(shown.size(), 1u);
+    const VSTGUI::CRect area = display.rootRect(shown[0]);
+    // One line: 16 high with 3 above and below at 100 %.
+    EXPECT_GE(area.getHeight(), 1.5 * 22 - 1);
+    const auto pixels = pixelsOf(shown[0]);
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(pixels.front(), kFieldFrame) << "border";
+    EXPECT_EQ(pixels[2 * static_cast<size_t>(area.getWidth()) + 2], kPanel) << "background";
+    EXPECT_GT(std::count(pixels.begin(), pixels.end(), 0xe6eaefu), 10) << "text in the editor's text colour";
     view->removed();
 }
 

@@ -163,11 +163,10 @@ void PluginGUI::syncGUIControl(uint32_t controlID)
 
 void PluginGUI::scaleFromPlugin(const ControlUpdateReceiver& record)
 {
-    // The host's value of "Scale GUI" sizes the editor as its own menu does; a value that names
-    // the size already shown asks the host for nothing.
-    const auto index = static_cast<int32_t>(record.parameter.controlValue.load());
-    if (index != appliedScaleIndex)
-        scaleGUISize(static_cast<uint32_t>(index));
+    // The host's value of "Scale GUI" sizes the editor as its own menu does, at the next timer
+    // tick: a burst of automation resizes the host's window once, to the latest size, and a
+    // value that names the size already shown asks the host for nothing.
+    pendingScaleIndex = static_cast<int32_t>(record.parameter.controlValue.load());
 }
 
 void PluginGUI::updateGUIControlVST(int32_t controlID, float normalizedValue)

@@ -218,6 +218,7 @@ TEST(BundledEditor, HostChangesMoveItsControlsAndGiantDoublesHalf)
         }
     }
     g.controller.setParameterNormalized(kScaleGUITag, 1.0);
+    g.gui.idle(); // the timer's tick applies the host's size
     CRect size;
     g.gui.getFrame()->getSize(size);
     EXPECT_EQ(size, CRect(0, 0, 840, 600));

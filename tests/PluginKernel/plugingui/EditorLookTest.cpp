@@ -34,7 +34,7 @@ struct Scale {
     double zoom;
     int width, height;
 };
-const Scale kScales[] = {{"tiny", 0.65, 363, 259},  {"small", 0.75, 420, 300}, {"medium", 0.85, 476, 340},
+const Scale kScales[] = {{"tiny", 0.65, 364, 260},  {"small", 0.75, 420, 300}, {"medium", 0.85, 476, 340},
                          {"normal", 1.0, 560, 400}, {"large", 1.25, 700, 500}, {"giant", 1.5, 840, 600}};
 
 // The editor on the core's defaults (X 4 m, Y 0 m, NFC 0 m, not bypassed), open offscreen.
@@ -52,7 +52,12 @@ struct DefaultEditor {
     }
     ~DefaultEditor() { gui.close(); }
 
-    void scaleTo(int index) { controller.setParameterNormalized(kScaleGUITag, index / 5.0); }
+    // As the host sets "Scale GUI", applied at the timer's next tick.
+    void scaleTo(int index)
+    {
+        controller.setParameterNormalized(kScaleGUITag, index / 5.0);
+        gui.idle();
+    }
     OffscreenPlatformFrame* screen() { return OffscreenPlatformFrame::of(gui.getFrame()); }
 
     PluginCore core;

@@ -18,26 +18,11 @@ constexpr uint32_t kReturn = 0xff0d;
 constexpr uint32_t kEscape = 0xff1b;
 constexpr uint32_t kDown = 0xff54;
 
-class X11Input : public testing::X11TestCase {
+class X11Input : public testing::EmbeddedEditorTest {
 protected:
-    void SetUp() override
-    {
-        X11TestCase::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        editor = std::make_unique<EmbeddedEditor>(display, 1.5);
-        ASSERT_NE(editor->window, nullptr);
-        // The pointer starts outside the editor.
-        display.moveTo(CPoint(5, 5));
-        editor->settle();
-    }
-    void TearDown() override { editor.reset(); }
-
     // The offscreen twin's platform frame, fed the same gestures in window pixels.
     OffscreenPlatformFrame* twinScreen() const { return OffscreenPlatformFrame::of(editor->reference); }
-    CPoint pixels(CPoint where) const { return CPoint(where.x * 1.5, where.y * 1.5); }
-
-    std::unique_ptr<EmbeddedEditor> editor;
+    CPoint pixels(CPoint where) const { return CPoint(where.x * kZoom, where.y * kZoom); }
 };
 
 TEST_F(X11Input, DraggingASliderAndTurningTheWheelMatchTheOffscreenGestures)

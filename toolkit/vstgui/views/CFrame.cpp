@@ -163,6 +163,20 @@ void CFrame::enableTooltips(bool state, uint32_t delayTimeInMs)
         tooltipSupport->reset();
 }
 
+void CFrame::setTooltipColors(const CColor& background, const CColor& frame, const CColor& text)
+{
+    tooltipStyle.background = background;
+    tooltipStyle.frame = frame;
+    tooltipStyle.text = text;
+}
+
+TooltipStyle CFrame::getTooltipStyle() const
+{
+    TooltipStyle style = tooltipStyle;
+    style.zoom = transform.scaleX;
+    return style;
+}
+
 bool CFrame::setModalView(CView* view)
 {
     if (view && modalView)

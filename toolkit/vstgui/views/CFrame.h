@@ -67,6 +67,10 @@ public:
     // (see TooltipSupport.h), in a window of its own where the platform has windows.
     void enableTooltips(bool state, uint32_t delayTimeInMs = 1000);
     TooltipSupport* getTooltipSupport() const { return tooltipSupport.get(); }
+    // The tooltips' colours (by default light text on a dark grey box); they are drawn at the
+    // frame's zoom.
+    void setTooltipColors(const CColor& background, const CColor& frame, const CColor& text);
+    TooltipStyle getTooltipStyle() const;
     bool tooltipsEnabled() const { return tooltips; }
     uint32_t getTooltipDelay() const { return tooltipDelay; }
 
@@ -135,6 +139,7 @@ private:
     std::vector<IKeyboardHook*> keyboardHooks;
     uint32_t tooltipDelay{1000};
     bool tooltips{false};
+    TooltipStyle tooltipStyle;
     bool focusDrawing{true};
     bool closing{false};
 };
