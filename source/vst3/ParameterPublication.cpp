@@ -1,12 +1,10 @@
 #include "ParameterPublication.h"
 
-#include "AntiLogParameter.h"
 #include "LinearParameter.h"
-#include "LogParameter.h"
 #include "ParameterText.h"
 #include "PeakParameter.h"
 #include "ReservedIDs.h"
-#include "VoltOctaveParameter.h"
+#include "TaperParameter.h"
 
 #include <string>
 
