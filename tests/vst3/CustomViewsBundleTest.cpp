@@ -5,6 +5,7 @@
 // through the server.
 #include "BundleFixture.h"
 #include "HostPlugFrame.h"
+#include "VelmoraParameters.h"
 #include "X11TestDisplay.h"
 
 #include "pluginterfaces/gui/iplugview.h"
@@ -22,8 +23,8 @@ using VSTGUI::testing::TestDisplay;
 
 namespace {
 
-constexpr ParamID kX = 2;
-constexpr ParamID kY = 3;
+constexpr ParamID kX = ControlID::kX;
+constexpr ParamID kY = ControlID::kY;
 
 class CustomViewsBundle : public HostedInstance {
 protected:

@@ -4,6 +4,7 @@
 // by input injected through the server.
 #include "BundleFixture.h"
 #include "HostPlugFrame.h"
+#include "VelmoraParameters.h"
 #include "X11TestDisplay.h"
 
 #include "pluginterfaces/gui/iplugview.h"
@@ -39,10 +40,10 @@ inline bool operator==(const ViewRect& a, const ViewRect& b)
 
 namespace {
 
-constexpr ParamID kX = 2;
-constexpr ParamID kScaleGUI = 0x20005;
+constexpr ParamID kX = ControlID::kX;
+constexpr ParamID kScaleGUI = ControlID::kScaleGUI;
 
-constexpr ParamID kY = 3;
+constexpr ParamID kY = ControlID::kY;
 constexpr uint32_t kReturn = 0xff0d;
 constexpr uint32_t kBackSpace = 0xff08;
 

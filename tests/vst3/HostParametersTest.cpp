@@ -3,6 +3,7 @@
 // controller mapping; buses; the interfaces the object answers; the view and text messages.
 #include "BundleFixture.h"
 #include "HostText.h"
+#include "VelmoraParameters.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -25,8 +26,8 @@ using VST3Host::toUtf8;
 
 namespace {
 
-constexpr ParamID kBypass = 0x20000;
-constexpr ParamID kScaleGUI = 0x20005;
+constexpr ParamID kBypass = kBypassParamID;
+constexpr ParamID kScaleGUI = ControlID::kScaleGUI;
 
 struct ExpectedParameter {
     ParamID id;
