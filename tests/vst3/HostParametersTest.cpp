@@ -44,7 +44,7 @@ std::vector<ExpectedParameter> expectedParameters()
         {2, "X", "m", ParameterInfo::kCanAutomate, 0, 1.0},
         {3, "Y", "m", ParameterInfo::kCanAutomate, 0, 0.5},
         {6, "NFC", "m", ParameterInfo::kCanAutomate, 0, 0.0},
-        {kScaleGUI, "Scale GUI", "", ParameterInfo::kCanAutomate | ParameterInfo::kIsList, 5, 0.0},
+        {kScaleGUI, "Scale GUI", "", ParameterInfo::kCanAutomate | ParameterInfo::kIsList, 5, 0.6},
     };
     // The MIDI controller proxies are hidden and not automatable: their values are not saved.
     for (int n = 0; n < 128; ++n)
@@ -118,10 +118,12 @@ TEST_F(HostParametersTest, ScaleGUIListsSixSizesAndStartsAtTheCoreSelection)
     const char* sizes[] = {"tiny", "small", "medium", "normal", "large", "giant"};
     for (int index = 0; index < 6; ++index)
         EXPECT_EQ(displayOf(controller, kScaleGUI, index / 5.0), sizes[index]);
-    // The host's default is the first entry; the value it reads first is the core's "normal".
+    // The host's default is the core's "normal", as is the value it reads first: a host's reset
+    // to default leaves the editor at its own size.
     ParameterInfo info{};
     ASSERT_EQ(controller->getParameterInfo(3, info), kResultTrue);
-    EXPECT_EQ(displayOf(controller, kScaleGUI, info.defaultNormalizedValue), "tiny");
+    EXPECT_DOUBLE_EQ(info.defaultNormalizedValue, 0.6);
+    EXPECT_EQ(displayOf(controller, kScaleGUI, info.defaultNormalizedValue), "normal");
     EXPECT_EQ(displayOf(controller, kScaleGUI, controller->getParamNormalized(kScaleGUI)), "normal");
 }
 
