@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -208,6 +209,44 @@ TEST_F(HostParametersTest, DisplayQueriesSurviveAnyValueOrText)
     }
     ParamValue value = 0.25;
     EXPECT_NE(controller->getParamValueByString(2, nullptr, value), kResultTrue);
+}
+
+TEST_F(HostParametersTest, AnswersAnyDoubleWithAFiniteValueOfTheRange)
+{
+    // Every parameter, whatever double a host passes: the conversions give a finite value inside
+    // the range, the text is that of the nearest end (no text for NaN), and the stored value
+    // stays within 0 and 1. The list parameter indexes its entries with the value, where a NaN
+    // or a huge value would be undefined behaviour (the sanitizer build's run shows it).
+    IEditController* controller = plugin->controller();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {std::nan(""), inf, -inf, 1e300, -1e300, std::numeric_limits<double>::max(), 1.5, -0.5,
+                             std::numeric_limits<double>::denorm_min()};
+    for (int32 index = 0; index < controller->getParameterCount(); ++index) {
+        ParameterInfo info{};
+        ASSERT_EQ(controller->getParameterInfo(index, info), kResultTrue);
+        const ParamID id = info.id;
+        const double start = controller->normalizedParamToPlain(id, 0.0);
+        const double end = controller->normalizedParamToPlain(id, 1.0);
+        const double low = std::min(start, end), high = std::max(start, end);
+        for (const double value : values) {
+            const double plain = controller->normalizedParamToPlain(id, value);
+            EXPECT_TRUE(std::isfinite(plain) && plain >= low && plain <= high)
+                << toUtf8(info.title) << " normalizedParamToPlain(" << value << ") = " << plain;
+            const double normalized = controller->plainParamToNormalized(id, value);
+            EXPECT_TRUE(normalized >= 0.0 && normalized <= 1.0)
+                << toUtf8(info.title) << " plainParamToNormalized(" << value << ") = " << normalized;
+            const double nearestEnd = value > 0.5 ? 1.0 : 0.0;
+            if (std::isnan(value)) {
+                EXPECT_EQ(displayOf(controller, id, value), "<refused>") << toUtf8(info.title);
+            } else if (value < 0.0 || value > 1.0) {
+                EXPECT_EQ(displayOf(controller, id, value), displayOf(controller, id, nearestEnd))
+                    << toUtf8(info.title) << " at " << value;
+            }
+            controller->setParamNormalized(id, value);
+            const double kept = controller->getParamNormalized(id);
+            EXPECT_TRUE(kept >= 0.0 && kept <= 1.0) << toUtf8(info.title) << " set to " << value << ": " << kept;
+        }
+    }
 }
 
 TEST_F(HostParametersTest, SetsControllerValuesAsTheHostSendsThem)
