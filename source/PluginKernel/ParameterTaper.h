@@ -35,53 +35,54 @@ constexpr double kAntiLogOffset = 0.0007189687619970018;
 // The value comes in as Real, the curve is evaluated in double, and the result is rounded to
 // Real. Positions run from 0 at the range's first end to 1 at its last.
 
-// The logarithmic and anti-logarithmic curves of a normalised value n (Log/AntiLog) and their
-// inverses of a position u in the range (...Inverse): the ends at and beyond 0 and 1, and 0 for
-// a value that is not a number.
+// The frame of the logarithmic curves: the value v as Real; the ends at and beyond 0 and 1, and 0
+// for a value that is not a number; curve(v) in between.
+template <typename Real, typename Curve>
+double withinEnds(double value, Curve curve)
+{
+    const Real v = static_cast<Real>(value);
+    if (!(v > Real(0)))
+        return 0.0;
+    if (!(v < Real(1)))
+        return 1.0;
+    return curve(v);
+}
+
+// The logarithmic and anti-logarithmic curves of a normalised value n (...Position), and their
+// inverses of a position u in the range (...Inverse).
 template <typename Real>
 double logPosition(double normalized)
 {
-    const Real n = static_cast<Real>(normalized);
-    if (!(n > Real(0)))
-        return 0.0;
-    if (!(n < Real(1)))
-        return 1.0;
-    return static_cast<Real>((std::log10(n + kLogOffset) * kLogSlope + 1.0) * kLogScale);
+    return withinEnds<Real>(normalized, [](Real n) {
+        return static_cast<double>(static_cast<Real>((std::log10(n + kLogOffset) * kLogSlope + 1.0) * kLogScale));
+    });
 }
 
 template <typename Real>
 double logInverse(double position)
 {
-    const Real u = static_cast<Real>(position);
-    if (!(u > Real(0)))
-        return 0.0;
-    if (!(u < Real(1)))
-        return 1.0;
-    return static_cast<Real>((std::pow(10.0, (u - 1.0) / kLogSlope) - kLogOffset) * kInverseScale);
+    return withinEnds<Real>(position, [](Real u) {
+        return static_cast<double>(
+            static_cast<Real>((std::pow(10.0, (u - 1.0) / kLogSlope) - kLogOffset) * kInverseScale));
+    });
 }
 
 template <typename Real>
 double antiLogPosition(double normalized)
 {
-    const Real n = static_cast<Real>(normalized);
-    if (!(n > Real(0)))
-        return 0.0;
-    if (!(n < Real(1)))
-        return 1.0;
-    // Rounded before the cap, which 1 survives in any precision.
-    return std::min(1.0, static_cast<double>(static_cast<Real>(std::log10(1.0 - n + kLogOffset) * -kAntiLogSlope +
-                                                               kAntiLogOffset)));
+    return withinEnds<Real>(normalized, [](Real n) {
+        // Rounded before the cap, which 1 survives in any precision.
+        return std::min(1.0, static_cast<double>(static_cast<Real>(std::log10(1.0 - n + kLogOffset) * -kAntiLogSlope +
+                                                                   kAntiLogOffset)));
+    });
 }
 
 template <typename Real>
 double antiLogInverse(double position)
 {
-    const Real u = static_cast<Real>(position);
-    if (!(u > Real(0)))
-        return 0.0;
-    if (!(u < Real(1)))
-        return 1.0;
-    return static_cast<Real>((1.0 - std::pow(10.0, u / -kLogSlope)) * kInverseScale);
+    return withinEnds<Real>(position, [](Real u) {
+        return static_cast<double>(static_cast<Real>((1.0 - std::pow(10.0, u / -kLogSlope)) * kInverseScale));
+    });
 }
 
 // The volt/octave curve from minValue to maxValue: equal steps of n multiply the value by equal
