@@ -3,6 +3,11 @@
 // tables once per load of its own and never frees them): the process must not grow with the
 // number of cycles. This program links nothing that loads pixman, unlike the other programs
 // that load the bundle; the heap in use is compared after a few cycles and after many more.
+//
+// Under AddressSanitizer the heap cannot be compared: its __cxa_atexit interceptor registers a
+// handler of its own beside each static destructor the module registers, which outlives the
+// module and pins 32 bytes of the C library's exit list per registration and load. There a
+// shorter run leaves the check to LeakSanitizer at exit, which reports what an unload lost.
 #include "BundleFixture.h"
 #include "ProcessBlock.h"
 
@@ -14,8 +19,13 @@
 #include <cstddef>
 #include <string>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_ADDRESS_SANITIZER 1
+#endif
+#endif
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+#define VELMORA_ADDRESS_SANITIZER 1
 #endif
 
 namespace {
@@ -23,15 +33,16 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-// Bytes the program has allocated and not freed (the sanitizer's allocator keeps its own count).
-size_t heapInUse()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
+#if defined(VELMORA_ADDRESS_SANITIZER)
+constexpr bool kHeapComparable = false;
+constexpr int kMeasured = 50;
 #else
-    return mallinfo2().uordblks;
+constexpr bool kHeapComparable = true;
+constexpr int kMeasured = 1000;
 #endif
-}
+
+// Bytes the program has allocated and not freed.
+size_t heapInUse() { return mallinfo2().uordblks; }
 
 bool pixmanIsLoaded()
 {
@@ -72,13 +83,14 @@ TEST(RepeatedLoading, AHostWithoutTheEditorsLibrariesDoesNotGrow)
     const std::string bundle = velmoraBundlePath();
     // The first cycles load what stays (the libraries' own first-use caches).
     constexpr int kSettling = 10;
-    constexpr int kMeasured = 1000;
     for (int cycle = 0; cycle < kSettling; ++cycle)
         loadProcessAndUnload(bundle);
     const size_t before = heapInUse();
     for (int cycle = 0; cycle < kMeasured; ++cycle)
         loadProcessAndUnload(bundle);
     const size_t after = heapInUse();
+    if (!kHeapComparable)
+        return;
     // A leak of a few kilobytes a cycle would be megabytes here; allow a few hundred bytes' noise.
     const double perCycle = (static_cast<double>(after) - static_cast<double>(before)) / kMeasured;
     EXPECT_LT(perCycle, 256.0) << "the heap grew by " << (after - before) << " bytes in " << kMeasured << " cycles";
