@@ -8,6 +8,7 @@
 
 #include "BlockEncoder.h"
 #include "DeZipper.h"
+#include "VelmoraParameters.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,10 +27,11 @@ public:
 
 private:
     int channels_;
-    float x_ = 4.0f;  // the plug-in's defaults
-    float y_ = 0.0f;
-    double nfc_ = 0.0;
-    double scaleGui_ = 3.0;
+    // The plug-in's defaults.
+    float x_ = static_cast<float>(VelmoraParameters::kX.defaultValue);
+    float y_ = static_cast<float>(VelmoraParameters::kY.defaultValue);
+    double nfc_ = VelmoraParameters::kNFC.defaultValue;
+    double scaleGui_ = VelmoraParameters::kScaleGUIDefaultIndex;
     bool bypass_ = false;
     double coefficients_[16] = {};
     DeZipper smoothers_[16];

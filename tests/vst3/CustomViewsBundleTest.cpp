@@ -4,6 +4,7 @@
 // server (BundleEditorFixture.h); checked on the window's pixels and with a pad gesture injected
 // through the server.
 #include "BundleEditorFixture.h"
+#include "VelmoraParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@ using VSTGUI::testing::TestDisplay;
 
 namespace {
 
-constexpr ParamID kX = 2;
-constexpr ParamID kY = 3;
+constexpr ParamID kX = ControlID::kX;
+constexpr ParamID kY = ControlID::kY;
 
 class CustomViewsBundle : public BundleEditorTest {
 protected:

@@ -3,6 +3,7 @@
 // own on the test program's private X server (BundleEditorFixture.h), driven by the host's
 // automation and by input injected through the server.
 #include "BundleEditorFixture.h"
+#include "VelmoraParameters.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -35,10 +36,10 @@ inline bool operator==(const ViewRect& a, const ViewRect& b)
 
 namespace {
 
-constexpr ParamID kX = 2;
-constexpr ParamID kScaleGUI = 0x20005;
+constexpr ParamID kX = ControlID::kX;
+constexpr ParamID kScaleGUI = ControlID::kScaleGUI;
 
-constexpr ParamID kY = 3;
+constexpr ParamID kY = ControlID::kY;
 constexpr uint32_t kReturn = 0xff0d;
 constexpr uint32_t kBackSpace = 0xff08;
 constexpr uint32_t kEscape = 0xff1b;

@@ -11,6 +11,7 @@
 #include "HostedPlugin.h"
 #include "ParameterChanges.h"
 #include "PluginModule.h"
+#include "VelmoraParameters.h"
 
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
@@ -30,8 +31,8 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-constexpr ParamID kXParameter = 2;
-constexpr ParamID kYParameter = 3;
+constexpr ParamID kXParameter = ControlID::kX;
+constexpr ParamID kYParameter = ControlID::kY;
 
 // Where a user's hosts look for plug-ins, in their order.
 std::string findInstalledBundle()

@@ -1,6 +1,8 @@
 // PluginGUI: life cycle, frame, timer and scaling; see PluginGUI.h.
 #include "PluginGUI.h"
 
+#include "ScaleGUISizes.h"
+
 #include "vstgui/controls/CControl.h"
 #include "vstgui/platform/CVSTGUITimer.h"
 #include "vstgui/platform/ToolkitLifetime.h"
@@ -17,8 +19,6 @@ namespace VSTGUI {
 namespace {
 constexpr uint32_t kIdleTimerMs = 50;
 constexpr uint32_t kTooltipDelayMs = 1000;
-// The sizes of "Scale GUI": tiny, small, medium, normal, large, giant.
-constexpr uint32_t kScalePercents[] = {65, 75, 85, 100, 125, 150};
 } // namespace
 
 PluginGUI::PluginGUI(const char* path)
@@ -46,7 +46,7 @@ PluginGUI::~PluginGUI()
 
 uint32_t PluginGUI::scalePercent(uint32_t index)
 {
-    return index < std::size(kScalePercents) ? kScalePercents[index] : 100;
+    return index < kScaleGUISizeCount ? kScaleGUISizes[index].percent : 100;
 }
 
 double PluginGUI::zoomFactorOf(uint32_t index)
