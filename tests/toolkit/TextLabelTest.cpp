@@ -111,6 +111,9 @@ TEST(TextEdit, TabGivesTheFocusToTheNextFieldWithItsTextSelected)
 {
     EditFixture f;
     f.other->setText("abc");
+    // A control that takes the focus by a click but shows none: Tab passes it over.
+    auto* pad = f.editor.add(new CXYPad(CRect(120, 10, 180, 70)));
+    ASSERT_TRUE(pad->getWantsFocus());
     f.editor.click(CPoint(50, 20));
     f.editor.type("7");
     EXPECT_EQ(f.editor.key(VKEY_TAB), kKeyHandled);

@@ -47,6 +47,7 @@ public:
     int32_t onKeyDown(VstKeyCode& keyCode) override;
     int32_t onKeyUp(VstKeyCode& keyCode) override;
     void takeFocus() override;
+    bool takesFocusByTab() const override { return true; }
     void looseFocus() override;
     bool removed(CViewContainer* parent) override;
 

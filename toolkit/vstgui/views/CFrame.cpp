@@ -155,14 +155,14 @@ void CFrame::setFocusView(CView* view)
 }
 
 namespace {
-// Every visible view below container that wants the focus and takes the mouse, in tree order.
+// Every visible view below container that Tab may focus, in tree order.
 void collectFocusViews(CViewContainer* container, std::vector<CView*>& views)
 {
     for (uint32_t i = 0; i < container->getNbViews(); ++i) {
         CView* view = container->getView(i);
         if (!view->isVisible() || view->getAlphaValue() <= 0.f)
             continue;
-        if (view->getWantsFocus() && view->getMouseEnabled())
+        if (view->getWantsFocus() && view->takesFocusByTab() && view->getMouseEnabled())
             views.push_back(view);
         if (auto* inner = dynamic_cast<CViewContainer*>(view))
             collectFocusViews(inner, views);
