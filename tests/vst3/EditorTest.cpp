@@ -312,6 +312,54 @@ TEST_F(EditorTest, ThePadDraggedToTheTopLeftCornerIsFrontLeft)
     view->removed();
 }
 
+// The Y knob turned as the pad is dragged: to the left is +Y. Dragged left (anticlockwise at its
+// top), Y grows, the handle moves left, and the knob's value arc lies on its left side.
+TEST_F(EditorTest, TheYKnobTurnsTheWayThePadMoves)
+{
+    ASSERT_EQ(attach(frame), kResultTrue);
+    settle();
+    componentHandler.edits.clear();
+    const CPoint knob(380, 216); // the Y knob: 56 square at 352, 188
+    display.moveTo(onScreen(knob.x, knob.y));
+    display.button(1, true);
+    settle(60);
+    for (int step = 1; step <= 5; ++step) {
+        display.moveTo(onScreen(knob.x - 10 * step, knob.y));
+        settle(30);
+    }
+    display.button(1, false);
+    settle();
+    EXPECT_NEAR(performedValue(kY), 0.75, 0.01);
+    const double y = plugin->controller()->getParamNormalized(kY);
+    EXPECT_NEAR(y, 0.75, 0.01);
+    // The handle, at X = 4 m, left of the pad's middle.
+    const auto row = display.image(editorWindow(), kPadLeft, static_cast<int16_t>(handleDownOf(1.0)), kPadSize, 1);
+    double sum = 0;
+    int count = 0;
+    for (size_t i = 0; i < row.size(); ++i)
+        if (((row[i] >> 8) & 0xff) > 170 && (row[i] & 0xff) > 150 && ((row[i] >> 16) & 0xff) < 130) {
+            sum += static_cast<double>(i);
+            ++count;
+        }
+    ASSERT_GT(count, 0);
+    EXPECT_NEAR(kPadLeft + sum / count, handleAcrossOf(y), 1.5);
+    // The accent of the value arc: on the knob's left side only (it starts at the top, where its
+    // round end reaches a little past the middle).
+    const auto pixels = display.image(editorWindow(), 352, 188, 56, 56);
+    int left = 0, right = 0;
+    for (int row = 0; row < 56; ++row)
+        for (int column = 0; column < 56; ++column) {
+            const uint32_t p = pixels[static_cast<size_t>(row * 56 + column)];
+            if (((p >> 8) & 0xff) > 170 && (p & 0xff) > 150 && ((p >> 16) & 0xff) < 130) {
+                left += column < 24;
+                right += column > 32;
+            }
+        }
+    EXPECT_GT(left, 40);
+    EXPECT_EQ(right, 0);
+    view->removed();
+}
+
 TEST_F(EditorTest, TypingInTheXFieldSetsX)
 {
     ASSERT_EQ(attach(frame), kResultTrue);
