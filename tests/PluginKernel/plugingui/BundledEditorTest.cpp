@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace VSTGUI::testing {
@@ -300,6 +301,16 @@ TEST(BundledEditor, NFCSaysItIsForTheDecoderAndLooksSecondary)
     auto* xField = controlOf(2, static_cast<CTextEdit*>(nullptr));
     ASSERT_TRUE(nfcField && xField);
     EXPECT_LT(luminanceOf(nfcField->getFontColor()), luminanceOf(xField->getFontColor()));
+    // The long tooltips come in lines that a tooltip shows one under the other.
+    for (CView* view : {static_cast<CView*>(nfcField), static_cast<CView*>(controlOf(6, static_cast<CAnimKnobEx*>(nullptr)))}) {
+        const std::string tooltip = view->getTooltipText();
+        SCOPED_TRACE(tooltip);
+        std::istringstream text(tooltip);
+        size_t lines = 0;
+        for (std::string line; std::getline(text, line); ++lines)
+            EXPECT_LE(line.size(), 90u);
+        EXPECT_EQ(lines, 2u);
+    }
     // The knob's arc: at its maximum, X's is the accent, NFC's a grey.
     auto* nfcKnob = controlOf(6, static_cast<CAnimKnobEx*>(nullptr));
     auto* xKnob = controlOf(2, static_cast<CAnimKnobEx*>(nullptr));
