@@ -3,7 +3,10 @@
 // own on the test program's private X server (BundleEditorFixture.h), driven by the host's
 // automation and by input injected through the server.
 #include "BundleEditorFixture.h"
+#include "HostText.h"
 #include "VelmoraParameters.h"
+
+#include <xcb/xtest.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -58,8 +61,11 @@ constexpr int kPadSize = 320;
 constexpr int kHandle = 20;
 double handleDownOf(double xNormalized) { return kPadTop + kHandle / 2 + (kPadSize - kHandle) * (1 - xNormalized); }
 double handleAcrossOf(double yNormalized) { return kPadLeft + kHandle / 2 + (kPadSize - kHandle) * (1 - yNormalized); }
-// The X value field: 112 by 26 at 420, 96.
+// The X value field: 112 by 26 at 420, 96 (the Y field is below it, at 420, 202).
 const CPoint kXField(476, 109);
+constexpr int kFieldLeft = 420, kFieldWidth = 112, kFieldHeight = 26, kXFieldTop = 96;
+constexpr uint32_t kTab = 0xff09;
+constexpr uint32_t kControlLeft = 0xffe3;
 
 class EditorTest : public BundleEditorTest {
 protected:
@@ -96,6 +102,35 @@ protected:
     {
         const VSTGUI::CRect area = display.rootRect(window);
         return display.image(window, 0, 0, static_cast<uint16_t>(area.getWidth()), static_cast<uint16_t>(area.getHeight()));
+    }
+    // A key pressed while Control is held (Ctrl+A: 'a').
+    void controlChord(uint32_t keysym)
+    {
+        xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(display.get());
+        xcb_keycode_t* control = xcb_key_symbols_get_keycode(symbols, kControlLeft);
+        xcb_keycode_t* key = xcb_key_symbols_get_keycode(symbols, keysym);
+        ASSERT_TRUE(control && key);
+        xcb_test_fake_input(display.get(), XCB_KEY_PRESS, control[0], XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(display.get(), XCB_KEY_PRESS, key[0], XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(display.get(), XCB_KEY_RELEASE, key[0], XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(display.get(), XCB_KEY_RELEASE, control[0], XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        free(control);
+        free(key);
+        xcb_key_symbols_free(symbols);
+        display.sync();
+    }
+    // The X field's pixels as drawn in the editor window at 100 %.
+    std::vector<uint32_t> xFieldPixels()
+    {
+        return display.image(editorWindow(), kFieldLeft, kXFieldTop, kFieldWidth, kFieldHeight);
+    }
+    double performedValue(ParamID id)
+    {
+        double value = -1;
+        for (const auto& edit : componentHandler.edits)
+            if (edit.id == id && edit.kind == RecordingComponentHandler::Edit::kPerform)
+                value = edit.value;
+        return value;
     }
 };
 
@@ -236,6 +271,54 @@ TEST_F(EditorTest, ThePadDraggedToTheTopLeftCornerIsFrontLeft)
     view->removed();
 }
 
+// The Y knob turned as the pad is dragged: to the left is +Y. Dragged left (anticlockwise at its
+// top), Y grows, the handle moves left, and the knob's value arc lies on its left side.
+TEST_F(EditorTest, TheYKnobTurnsTheWayThePadMoves)
+{
+    ASSERT_EQ(attach(frame), kResultTrue);
+    settle();
+    componentHandler.edits.clear();
+    const CPoint knob(380, 216); // the Y knob: 56 square at 352, 188
+    display.moveTo(onScreen(knob.x, knob.y));
+    display.button(1, true);
+    settle(60);
+    for (int step = 1; step <= 5; ++step) {
+        display.moveTo(onScreen(knob.x - 10 * step, knob.y));
+        settle(30);
+    }
+    display.button(1, false);
+    settle();
+    EXPECT_NEAR(performedValue(kY), 0.75, 0.01);
+    const double y = plugin->controller()->getParamNormalized(kY);
+    EXPECT_NEAR(y, 0.75, 0.01);
+    // The handle, at X = 4 m, left of the pad's middle.
+    const auto row = display.image(editorWindow(), kPadLeft, static_cast<int16_t>(handleDownOf(1.0)), kPadSize, 1);
+    double sum = 0;
+    int count = 0;
+    for (size_t i = 0; i < row.size(); ++i)
+        if (((row[i] >> 8) & 0xff) > 170 && (row[i] & 0xff) > 150 && ((row[i] >> 16) & 0xff) < 130) {
+            sum += static_cast<double>(i);
+            ++count;
+        }
+    ASSERT_GT(count, 0);
+    EXPECT_NEAR(kPadLeft + sum / count, handleAcrossOf(y), 1.5);
+    // The accent of the value arc: on the knob's left side only (it starts at the top, where its
+    // round end reaches a little past the middle).
+    const auto pixels = display.image(editorWindow(), 352, 188, 56, 56);
+    int left = 0, right = 0;
+    for (int row = 0; row < 56; ++row)
+        for (int column = 0; column < 56; ++column) {
+            const uint32_t p = pixels[static_cast<size_t>(row * 56 + column)];
+            if (((p >> 8) & 0xff) > 170 && (p & 0xff) > 150 && ((p >> 16) & 0xff) < 130) {
+                left += column < 24;
+                right += column > 32;
+            }
+        }
+    EXPECT_GT(left, 40);
+    EXPECT_EQ(right, 0);
+    view->removed();
+}
+
 TEST_F(EditorTest, TypingInTheXFieldSetsX)
 {
     ASSERT_EQ(attach(frame), kResultTrue);
@@ -261,6 +344,94 @@ TEST_F(EditorTest, TypingInTheXFieldSetsX)
     EXPECT_NEAR(edits[1].value, normalized, 1e-6);
     EXPECT_NEAR(plugin->controller()->getParamNormalized(kX), normalized, 1e-6);
     EXPECT_NEAR(handleCentre(), handleDownOf(normalized), 1.5);
+    view->removed();
+}
+
+// As in every text field: a click selects the whole text and typing replaces it; Ctrl+A, Tab
+// to the next field, Escape, and a click outside that accepts what was typed.
+TEST_F(EditorTest, TheValueFieldsEditAsTextFieldsDo)
+{
+    ASSERT_EQ(attach(frame), kResultTrue);
+    settle();
+    componentHandler.edits.clear();
+    // "4.00 m" selected by the click, replaced by what is typed.
+    display.click(onScreen(kXField.x, kXField.y));
+    settle();
+    display.type("2.5");
+    display.key(kReturn);
+    settle();
+    EXPECT_NEAR(performedValue(kX), (2.5 + 4.0) / 8.0, 1e-6);
+    EXPECT_NEAR(handleCentre(), handleDownOf((2.5 + 4.0) / 8.0), 1.5);
+
+    // Ctrl+A after moving the caret selects all again; the units may follow the number; Tab
+    // accepts and moves to the Y field with its text selected.
+    display.click(onScreen(kXField.x, kXField.y));
+    settle();
+    display.key(0xff50); // Home
+    controlChord('a');
+    display.type("-1.25m");
+    display.key(kTab);
+    settle();
+    EXPECT_NEAR(plugin->controller()->getParamNormalized(kX), (-1.25 + 4.0) / 8.0, 1e-6);
+    display.type(".5");
+    display.key(kReturn);
+    settle();
+    EXPECT_NEAR(plugin->controller()->getParamNormalized(kY), (0.5 + 4.0) / 8.0, 1e-6);
+
+    // Escape restores: nothing is sent.
+    componentHandler.edits.clear();
+    display.click(onScreen(kXField.x, kXField.y));
+    settle();
+    display.type("3");
+    display.key(kEscape);
+    settle();
+    EXPECT_TRUE(componentHandler.edits.empty());
+    EXPECT_NEAR(plugin->controller()->getParamNormalized(kX), (-1.25 + 4.0) / 8.0, 1e-6);
+
+    // A click outside the field (on the panel) accepts; a comma is refused.
+    display.click(onScreen(kXField.x, kXField.y));
+    settle();
+    display.type("3");
+    display.click(onScreen(480, 380));
+    settle();
+    EXPECT_NEAR(plugin->controller()->getParamNormalized(kX), (3.0 + 4.0) / 8.0, 1e-6);
+    componentHandler.edits.clear();
+    display.click(onScreen(kXField.x, kXField.y));
+    settle();
+    display.type("2,5");
+    display.key(kReturn);
+    settle();
+    EXPECT_TRUE(componentHandler.edits.empty());
+    EXPECT_NEAR(plugin->controller()->getParamNormalized(kX), (3.0 + 4.0) / 8.0, 1e-6);
+    view->removed();
+}
+
+// The field shows the value as the host's generic controls show it: a value the host sets is
+// drawn exactly as the host's text typed into the field is drawn.
+TEST_F(EditorTest, TheFieldsShowWhatTheHostShows)
+{
+    ASSERT_EQ(attach(frame), kResultTrue);
+    settle();
+    const struct {
+        double metres;
+        const char* hostText;
+    } cases[] = {{1.016, "1.02"}, {1.165, "1.17"}, {-0.595, "-0.60"}, {-0.004, "0.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hostText);
+        const double normalized = (c.metres + 4.0) / 8.0;
+        plugin->controller()->setParamNormalized(kX, normalized);
+        String128 text{};
+        ASSERT_EQ(plugin->controller()->getParamStringByValue(kX, normalized, text), kResultTrue);
+        EXPECT_EQ(VST3Host::toUtf8(text), c.hostText);
+        settle();
+        const auto shown = xFieldPixels();
+        display.click(onScreen(kXField.x, kXField.y));
+        settle();
+        display.type(c.hostText);
+        display.key(kReturn);
+        settle();
+        EXPECT_EQ(xFieldPixels(), shown);
+    }
     view->removed();
 }
 

@@ -163,15 +163,17 @@ TEST_F(X11Input, ATextEditTakesTheKeyboardForANumberAndGivesItBack)
     EXPECT_EQ(editor->controller.log, (Log{"2 beginEdit", "2 valueChanged 0", "2 endEdit"}));
     EXPECT_NE(display.focusedWindow(), window) << "and gave it back";
 
-    // The host taking the keyboard ends the edit as Return does.
+    // The host taking the keyboard ends the edit as Return does. The click selected the text, so
+    // what is typed replaces it.
     editor->controller.log.clear();
     display.click(editor->onScreen(CPoint(150, 130)));
     editor->settle();
+    EXPECT_EQ(edit->getSelectedText(), "-2.5");
     display.type("5");
     display.focus(editor->parent);
     editor->settle();
     EXPECT_FALSE(edit->isEditingText());
-    EXPECT_EQ(edit->getText(), "-2.55");
+    EXPECT_EQ(edit->getText(), "5");
     EXPECT_EQ(editor->controller.log, (Log{"2 beginEdit", "2 valueChanged 0", "2 endEdit"}));
 }
 

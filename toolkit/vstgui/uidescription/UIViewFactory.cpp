@@ -275,6 +275,7 @@ void applyTextLabel(CTextLabel* label, const AttributeReader& r)
 void applyTextEdit(CTextEdit* edit, const AttributeReader& r)
 {
     r.boolean("immediate-text-change", [&](bool v) { edit->setImmediateTextChange(v); });
+    r.color("selection-color", [&](const CColor& c) { edit->setSelectionColor(c); });
 }
 
 void applyVuMeter(CVuMeter* meter, const AttributeReader& r)

@@ -60,6 +60,10 @@ public:
     // The platform window takes the keyboard while there is a focus view and gives it back after.
     void setFocusView(CView* view);
     CView* getFocusView() const { return focusView; }
+    // Moves the focus to the next view (the previous one when reverse) that Tab may focus
+    // (takesFocusByTab) and takes the mouse, in the order of the view tree, wrapping round; a Tab
+    // (Shift+Tab) that the focus view leaves alone does this. False when there is no such view.
+    bool advanceNextFocusView(bool reverse = false);
     // Whether the focus view is to be marked; no focus ring is drawn so far.
     void setFocusDrawingEnabled(bool state) { focusDrawing = state; }
     bool focusDrawingEnabled() const { return focusDrawing; }
