@@ -60,6 +60,20 @@ TEST_F(BatchRender, ABadJobIsReportedAndTheOthersAreRendered)
     EXPECT_EQ(scene.info.frames, 6000);
 }
 
+// A job's name goes into messages escaped and cut: no line break, terminal escape or megabyte
+// line comes out of a batch file.
+TEST_F(BatchRender, JobNamesArePrintedEscapedAndCut)
+{
+    const std::string name = "two\\nlines\\u001b[31mred" + std::string(100000, 'n');
+    writeText("batch.json", R"({"jobs": [{"name": ")" + name + R"(", "file": "gone.wav", "output": "x.wav"}]})");
+    const CommandResult result = run({"--batch", path("batch.json"), "-j", "1"});
+    EXPECT_EQ(result.code, static_cast<int>(ExitCode::batchIncomplete)) << result.err.substr(0, 300);
+    EXPECT_NE(result.err.find("job 1 (two\\nlines\\x1b[31mred"), std::string::npos) << result.err.substr(0, 300);
+    EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err.substr(0, 300);
+    EXPECT_LT(result.err.size(), 1000u);
+}
+
 // Sixteen jobs on four workers, all rendered, quietly; exit 0.
 TEST_F(BatchRender, EveryJobOfALargerBatchIsRendered)
 {
@@ -100,6 +114,26 @@ TEST_F(BatchRender, AFileThatDescribesJobsWronglyStartsNone)
         {R"({"jobs": [{"file": "a.wav", "output": "x.wav"}, {"file": "x.wav", "output": "y.wav"}]})",
          "job 2 reads " },
         {R"({"jobs": [{"file": "a.wav", "output": "x.wav", "subtype": "pcm8"}]})", "\"subtype\" must be one of"},
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav", "gain": 2}]})", "(did you mean \"gain_db\"?)"},
+        // Nothing a batch reads is written by any of its jobs: the batch file, another job's
+        // keyframes, HRTF set or state, the sources of a scene, a job's own input.
+        {R"({"jobs": [{"file": "a.wav", "output": "batch.json"}]})", "job 1 would overwrite the batch file itself"},
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav", "plot": "./batch.json"}]})",
+         "job 1 would overwrite the batch file itself"},
+        {R"({"jobs": [{"file": "a.wav", "path": "k.csv", "output": "x.wav"}, {"file": "b.wav", "output": "k.csv"}]})",
+         "job 1 reads "},
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav", "binaural": "h.wav", "hrtf": "set.sofa"},
+                      {"file": "b.wav", "output": "y.wav", "plot": "set.sofa"}]})", "job 1 reads "},
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav", "state": "s.bin"},
+                      {"file": "b.wav", "output": "y.wav", "save_state": "s.bin"}]})", "job 1 reads "},
+        {R"({"jobs": [{"scene": "scene.json", "output": "x.wav"}, {"file": "b.wav", "output": "a.wav"}]})",
+         "job 1 reads " },
+        {R"({"jobs": [{"file": "a.wav", "output": "a.wav"}]})", "job 1: --output would overwrite the input "},
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav", "binaural": "x.wav"}]})", "job 1 writes "},
+        // A NUL would cut the name short, so that the two would write one file.
+        {R"({"jobs": [{"file": "a.wav", "output": "a1.wav"}, {"file": "a.wav", "output": "a1.wav\u0000x"}]})",
+         "job 2: \"output\" holds a NUL character"},
+        {R"({"jobs": [{"file": "a.wav\u0000.csv", "output": "x.wav"}]})", "\"file\" holds a NUL character"},
     };
     for (const auto& c : cases) {
         writeText("batch.json", c.text);

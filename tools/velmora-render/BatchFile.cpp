@@ -2,7 +2,9 @@
 
 #include "JsonSettings.h"
 #include "RenderError.h"
+#include "RenderFiles.h"
 #include "RenderRules.h"
+#include "SceneFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +22,9 @@ namespace {
 
 using nlohmann::json;
 
+// How much of a job's name its messages show.
+constexpr std::size_t kLongestName = 60;
+
 BatchJob parseJob(const json& entry, std::size_t number, const std::string& name, const std::filesystem::path& folder,
                   const RenderOptions& shared)
 {
@@ -31,52 +36,68 @@ BatchJob parseJob(const json& entry, std::size_t number, const std::string& name
     o.bundlePath = shared.bundlePath;
     o.quiet = shared.quiet;
     o.timing = shared.timing;
-    job.name = given.name ? *given.name : std::filesystem::path(o.output).filename().string();
-    if (job.name.empty())
+    if (given.name && given.name->empty())
         context.fail("\"name\" must not be empty");
+    job.name = printable(given.name ? *given.name : std::filesystem::path(o.output).filename().string(), kLongestName);
     return job;
 }
 
-// One name for one file, however it is spelt; files that do not exist yet compare by their path.
-std::string identity(const std::string& path)
-{
-    std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
-    return error ? std::filesystem::absolute(path).lexically_normal().string() : canonical.string();
-}
-
-// No two jobs write one file, and no job writes what another reads: they run in any order.
+// No two jobs write one file, no job writes what any job reads (another's inputs, keyframes,
+// scenes and the sources in them, states and HRTF sets, its own, or the batch file): they run in
+// any order, and nothing a batch needs is replaced while it runs.
 void checkJobsApart(const std::vector<BatchJob>& jobs, const std::string& name)
 {
-    std::map<std::string, std::size_t> writers;
+    struct Writer {
+        std::size_t job;
+        std::string role;
+    };
+    std::map<std::string, Writer> writers;
     for (std::size_t j = 0; j < jobs.size(); ++j) {
-        const RenderOptions& o = jobs[j].options;
-        for (const std::string* file : {&o.output, &o.plotFile, &o.binauralFile, &o.saveStateFile}) {
-            std::error_code error;
-            const auto kind = std::filesystem::status(*file, error).type();
+        for (const RenderFile& file : filesWritten(jobs[j].options)) {
             // A device or FIFO takes what each job writes (several may discard into /dev/null).
-            if (file->empty() || kind == std::filesystem::file_type::character ||
-                kind == std::filesystem::file_type::block || kind == std::filesystem::file_type::fifo)
+            if (file.path.empty() || writtenInPlace(file.path))
                 continue;
-            const auto [at, added] = writers.emplace(identity(*file), j);
-            if (!added && at->second != j)
-                throw RenderError(ExitCode::badBatch, name + ": jobs " + std::to_string(at->second + 1) + " and " +
-                                                          std::to_string(j + 1) + " both write " + *file);
+            const auto [at, added] = writers.emplace(fileIdentity(file.path), Writer{j, file.role});
+            if (added)
+                continue;
+            if (at->second.job != j)
+                throw RenderError(ExitCode::badBatch, name + ": jobs " + std::to_string(at->second.job + 1) + " and " +
+                                                          std::to_string(j + 1) + " both write " + file.path);
+            throw RenderError(ExitCode::badBatch, name + ": job " + std::to_string(j + 1) + " writes " + file.path +
+                                                      " twice (" + at->second.role + " and " + file.role + ")");
         }
     }
+    const auto writerOf = [&](const std::string& path) -> const Writer* {
+        const auto found = writers.find(fileIdentity(path));
+        return found == writers.end() ? nullptr : &found->second;
+    };
+    if (const Writer* writer = writerOf(name))
+        throw RenderError(ExitCode::badBatch, name + ": job " + std::to_string(writer->job + 1) +
+                                                  " would overwrite the batch file itself");
     for (std::size_t j = 0; j < jobs.size(); ++j) {
-        const RenderOptions& o = jobs[j].options;
-        std::vector<std::string> reads = {o.sceneFile, o.stateFile, o.hrtfFile};
-        for (const SourceRequest& source : o.sources)
-            reads.insert(reads.end(), {source.file, source.position.keyframeFile});
-        for (const std::string& file : reads) {
-            if (file.empty())
+        for (const RenderFile& file : filesRead(jobs[j].options)) {
+            const Writer* writer = file.path.empty() ? nullptr : writerOf(file.path);
+            if (writer == nullptr)
                 continue;
-            const auto writer = writers.find(identity(file));
-            if (writer != writers.end() && writer->second != j)
-                throw RenderError(ExitCode::badBatch, name + ": job " + std::to_string(j + 1) + " reads " + file +
-                                                          ", which job " + std::to_string(writer->second + 1) +
-                                                          " writes");
+            if (writer->job == j)
+                throw RenderError(ExitCode::badBatch, name + ": job " + std::to_string(j + 1) + ": " + writer->role +
+                                                          " would overwrite " + file.role + " " + file.path);
+            throw RenderError(ExitCode::badBatch, name + ": job " + std::to_string(j + 1) + " reads " + file.path +
+                                                      ", which job " + std::to_string(writer->job + 1) + " writes");
+        }
+    }
+}
+
+// The sources of every scene job, read now so that the check above sees them. A scene that
+// cannot be read is left to its job, which fails with the reason when it runs.
+void readScenes(std::vector<BatchJob>& jobs)
+{
+    for (BatchJob& job : jobs) {
+        if (job.options.sceneFile.empty())
+            continue;
+        try {
+            job.options.sources = readSceneFile(job.options.sceneFile);
+        } catch (const RenderError&) {
         }
     }
 }
@@ -109,6 +130,7 @@ std::vector<BatchJob> parseBatch(const std::string& text, const std::string& nam
     std::vector<BatchJob> jobs;
     for (std::size_t i = 0; i < list.size(); ++i)
         jobs.push_back(parseJob(list[i], i + 1, name, folder, shared));
+    readScenes(jobs);
     checkJobsApart(jobs, name);
     return jobs;
 }

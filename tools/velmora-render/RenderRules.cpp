@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstddef>
 #include <map>
 
@@ -274,14 +275,7 @@ long long wholeNumber(const std::optional<long long>& value, Setting setting, lo
     return *value;
 }
 
-// A value as a message may quote it: cut, and without the bytes a terminal would act on.
-std::string quoted(const std::string& text)
-{
-    std::string out;
-    for (char c : text.substr(0, kLongestQuote))
-        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-    return "\"" + out + (text.size() > kLongestQuote ? "...\"" : "\"");
-}
+std::string quoted(const std::string& text) { return "\"" + printable(text, kLongestQuote) + "\""; }
 
 }  // namespace
 
@@ -371,6 +365,34 @@ RenderOptions resolveRender(const GivenRender& given, const RuleContext& context
         if (*value)
             *into.second = resolvedFile(**value, into.first, folder, context);
     return o;
+}
+
+std::string printable(const std::string& text, std::size_t longest)
+{
+    std::string out;
+    std::size_t i = 0;
+    for (; i < text.size() && out.size() < longest; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\\')
+            out += "\\\\";
+        else if (c < 0x20 || c == 0x7f) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", c);
+            out += code;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    // Cut where a character begins, not inside one of UTF-8's several bytes.
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xc0) == 0x80 && !out.empty()) {
+        out.pop_back();
+        --i;
+    }
+    return i < text.size() ? out + "..." : out;
 }
 
 bool sampleFormatNamed(const std::string& name, int& subtype)

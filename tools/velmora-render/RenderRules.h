@@ -10,6 +10,7 @@
 #include "RenderError.h"
 #include "RenderOptions.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -110,6 +111,11 @@ SourceRequest resolveSource(const GivenSource& given, const RuleContext& context
 // the values checked and the files resolved. A scene's sources are left to read; the command's
 // shared options (plugin, quiet, timing) are the caller's.
 RenderOptions resolveRender(const GivenRender& given, const RuleContext& context, const std::filesystem::path& folder);
+
+// Text the user gave, as a message may show it: control characters and backslashes escaped (\n,
+// \x1b, \\), so that nothing reaches the terminal as a command, and cut after about `longest`
+// bytes with "..." (never inside a UTF-8 character).
+std::string printable(const std::string& text, std::size_t longest);
 
 // The libsndfile subtype of a sample format name ("float", "pcm24", ...); false for another name.
 bool sampleFormatNamed(const std::string& name, int& subtype);

@@ -141,7 +141,7 @@ int runBatchCommand(const CommandLine& command, const EncoderFactory& factory, C
     const EncoderFactory serialized = serializedLifetimes(factory);
     const JobRenderer renderJob = [&serialized](const BatchJob& job, const RenderHooks& renderHooks) {
         RenderOptions options = job.options;
-        if (!options.sceneFile.empty())
+        if (!options.sceneFile.empty() && options.sources.empty())
             options.sources = readSceneFile(options.sceneFile);
         return render(options, serialized, renderHooks);
     };
