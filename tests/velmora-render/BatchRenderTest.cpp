@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sched.h>
 
 using VelmoraRender::ExitCode;
 
@@ -72,6 +73,29 @@ TEST_F(BatchRender, JobNamesArePrintedEscapedAndCut)
     EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err.substr(0, 300);
     EXPECT_LT(result.err.size(), 1000u);
+}
+
+// Without -j a batch runs one worker per core the process may use, not per core of the machine.
+TEST_F(BatchRender, TheDefaultWorkersAreTheCoresTheProcessMayUse)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    int allowed = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && allowed < 2; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &some);
+            ++allowed;
+        }
+    writeText("batch.json", R"({"jobs": [{"file": "a.wav", "output": "1.wav"}, {"file": "a.wav", "output": "2.wav"},
+                                          {"file": "a.wav", "output": "3.wav"}]})");
+    ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+    const CommandResult result = run({"--batch", path("batch.json")});
+    sched_setaffinity(0, sizeof all, &all);
+    EXPECT_EQ(result.code, 0) << result.err;
+    const std::string expected = "3 of 3 jobs rendered on " + std::to_string(allowed) + " worker" + (allowed == 1 ? "" : "s") + " in ";
+    EXPECT_NE(result.out.find(expected), std::string::npos) << result.out;
 }
 
 // Sixteen jobs on four workers, all rendered, quietly; exit 0.

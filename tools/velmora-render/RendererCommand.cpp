@@ -10,6 +10,7 @@
 #include "SceneFile.h"
 
 #include <csignal>
+#include <sched.h>
 #include <cstdio>
 #include <chrono>
 #include <memory>
@@ -95,6 +96,17 @@ std::string timingOf(const RenderTimings& t, const char* after = "")
     return text;
 }
 
+// The cores this process may run on (a user who limits it with taskset or a cgroup's cpuset
+// expects no more workers than that), or all the machine's when the system does not say.
+int usableCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+        return CPU_COUNT(&cores);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 std::string jobLabel(const std::vector<BatchJob>& jobs, std::size_t index)
 {
     return "job " + std::to_string(index + 1) + " (" + jobs[index].name + ")";
@@ -106,8 +118,7 @@ int runBatchCommand(const CommandLine& command, const EncoderFactory& factory, C
     const auto started = std::chrono::steady_clock::now();
     const RenderOptions& shared = command.options;
     const std::vector<BatchJob> jobs = readBatchFile(command.batchFile, shared);
-    const int workers = command.workers > 0 ? command.workers
-                                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int workers = command.workers > 0 ? command.workers : usableCores();
 
     InterruptGuard guard;
     std::unique_ptr<ProgressBar> bar;
