@@ -271,6 +271,42 @@ TEST_F(Outputs, AKilledRenderLeavesNothingBehind)
     EXPECT_EQ(files(), std::set<std::string>{"in.wav"});
 }
 
+// A FIFO that no one reads: the render waits for a reader, and SIGINT or SIGTERM end the wait
+// at once with the truth: nothing was written, and a reader that comes later gets nothing.
+TEST_F(Outputs, AFifoWithoutAReaderWaitsUntilASignalEndsTheWait)
+{
+    writeAudio("in.wav", {noise(4800, 8)});
+    for (const int signal : {SIGINT, SIGTERM}) {
+        ASSERT_EQ(mkfifo(path("out.wav").c_str(), 0644), 0);
+        RendererProcess renderer({path("in.wav"), "-o", path("out.wav"), "--plot", path("map.png"), "--plugin",
+                                  VELMORA_BUNDLE_PATH, "-q"});
+        usleep(500000);  // time to reach the FIFO and wait there
+        kill(renderer.pid(), signal);
+        usleep(200000);
+        // A reader after the signal finds no writer (a renderer still waiting would now write).
+        const int reader = open(path("out.wav").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        std::string bytes;
+        pollfd ready{reader, POLLIN, 0};
+        while (poll(&ready, 1, 2000) == 1) {
+            char buffer[4096];
+            const ssize_t got = read(reader, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+        close(reader);
+        EXPECT_EQ(renderer.wait(), static_cast<int>(ExitCode::interrupted)) << signal;
+        EXPECT_EQ(bytes.size(), 0u) << signal;
+        EXPECT_NE(renderer.err().find("velmora-render: error: interrupted while " + path("out.wav") +
+                                      " waited for a reader; nothing was written"),
+                  std::string::npos)
+            << renderer.err();
+        EXPECT_EQ(files(), (std::set<std::string>{"in.wav", "out.wav"}));
+        std::filesystem::remove(path("out.wav"));
+    }
+}
+
 // A FIFO whose reader leaves: the render ends with the write error, not killed by SIGPIPE, and
 // removes its other unfinished outputs.
 TEST_F(Outputs, AFifoWhoseReaderLeavesEndsTheRenderWithAnError)

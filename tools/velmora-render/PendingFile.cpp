@@ -1,5 +1,6 @@
 #include "PendingFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,11 @@ namespace fs = std::filesystem;
 
 // The kernel's own limit on a chain of symbolic links.
 constexpr int kMostLinks = 40;
+
+// How often a FIFO without a reader is tried again: a Ctrl-C ends the wait this soon.
+constexpr useconds_t kFifoPollMicroseconds = 10000;
+
+std::atomic<const volatile std::sig_atomic_t*> interruptFlag{nullptr};
 
 // The name a chain of symbolic links ends at (the name itself when it is no link); a relative
 // link counts from its own folder. Empty when the chain is too long.
@@ -74,6 +80,8 @@ bool linkUnnamedFile(int fd, const std::string& name)
 
 }  // namespace
 
+void PendingFile::stopWaitingWhen(const volatile std::sig_atomic_t* flag) { interruptFlag = flag; }
+
 PendingFile::PendingFile(std::string target, ExitCode failure, Staging staging)
     : target_(std::move(target)), failure_(failure)
 {
@@ -82,7 +90,7 @@ PendingFile::PendingFile(std::string target, ExitCode failure, Staging staging)
         if (S_ISDIR(status.st_mode))
             fail("it is a folder");
         if (!S_ISREG(status.st_mode)) {
-            openInPlace();
+            openInPlace(S_ISFIFO(status.st_mode));
             return;
         }
         destination_ = followLinks(target_);
@@ -107,13 +115,40 @@ PendingFile::~PendingFile()
         close(fd_);
 }
 
-void PendingFile::openInPlace()
+void PendingFile::openInPlace(bool fifo)
 {
+    if (fifo) {
+        openFifo();
+        return;
+    }
     fd_ = open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0)
         fail(std::strerror(errno));
     inPlace_ = true;
     seekable_ = lseek(fd_, 0, SEEK_CUR) >= 0;
+}
+
+// A FIFO opened for writing without a reader would block the open itself, where no signal ends
+// it (the handlers restart it); opened without blocking it says so (ENXIO), and the wait for a
+// reader polls the interrupt flag instead.
+void PendingFile::openFifo()
+{
+    for (;;) {
+        fd_ = open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd_ >= 0)
+            break;
+        if (errno != ENXIO && errno != EINTR)
+            fail(std::strerror(errno));
+        const volatile std::sig_atomic_t* interrupted = interruptFlag.load();
+        if (interrupted != nullptr && *interrupted)
+            throw RenderError(ExitCode::interrupted,
+                              "interrupted while " + target_ + " waited for a reader; nothing was written");
+        usleep(kFifoPollMicroseconds);
+    }
+    // The writes block as a shell's redirection blocks them, while the reader is slower.
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    inPlace_ = true;
+    seekable_ = false;
 }
 
 void PendingFile::stage(Staging staging)

@@ -366,7 +366,10 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
     }
     for (;;) {
         if (hooks.interrupted != nullptr && *hooks.interrupted)
-            throw RenderError(ExitCode::interrupted, "interrupted; nothing was written");
+            throw RenderError(ExitCode::interrupted,
+                              output.inPlace() ? "interrupted; " + options.output +
+                                                     " got the part rendered so far, and no file was written"
+                                               : "interrupted; nothing was written");
         const int frames = readChunk(sources, chunk, time);
         if (frames == 0)
             break;

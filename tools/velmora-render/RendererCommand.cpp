@@ -4,6 +4,7 @@
 #include "BatchRunner.h"
 #include "CommandLine.h"
 #include "LoudnessMeter.h"
+#include "PendingFile.h"
 #include "ProgressBar.h"
 #include "RenderError.h"
 #include "Renderer.h"
@@ -27,7 +28,8 @@ extern "C" void requestInterrupt(int) { interruptRequested = 1; }
 
 // Installs the handlers for one run and puts the previous ones back afterwards. SIGPIPE is
 // ignored meanwhile: when the reader of a FIFO output goes away, the write fails and the render
-// ends with that error (removing its unfinished files) instead of dying at once.
+// ends with that error (removing its unfinished files) instead of dying at once. An output FIFO
+// that waits for its reader stops waiting when the flag is set.
 class InterruptGuard {
 public:
     InterruptGuard()
@@ -36,9 +38,11 @@ public:
         previousInt_ = std::signal(SIGINT, requestInterrupt);
         previousTerm_ = std::signal(SIGTERM, requestInterrupt);
         previousPipe_ = std::signal(SIGPIPE, SIG_IGN);
+        PendingFile::stopWaitingWhen(&interruptRequested);
     }
     ~InterruptGuard()
     {
+        PendingFile::stopWaitingWhen(nullptr);
         std::signal(SIGINT, previousInt_);
         std::signal(SIGTERM, previousTerm_);
         std::signal(SIGPIPE, previousPipe_);
