@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,11 +61,55 @@ fs::path folderOf(const std::string& path)
     return p.has_parent_path() ? p.parent_path() : fs::path(".");
 }
 
-// A hidden name beside `path`: ".name.suffix".
+// The start of the hidden names a render gives the output `path` on its way: ".name.velmora-".
+std::string hiddenPrefix(const std::string& path) { return "." + fs::path(path).filename().string() + ".velmora-"; }
+
+// A hidden name beside `path` that says which process made it: ".name.velmora-PID-suffix".
 std::string hiddenName(const std::string& path, const std::string& suffix)
 {
-    return (folderOf(path) / ("." + fs::path(path).filename().string() + "." + suffix)).string();
+    return (folderOf(path) / (hiddenPrefix(path) + std::to_string(getpid()) + "-" + suffix)).string();
 }
+
+// Removes the hidden files that renders of `path` killed on the way left beside it: those of
+// processes that are gone. A process that still runs may be finishing its own.
+void removeLeftovers(const std::string& path)
+{
+    const std::string prefix = hiddenPrefix(path);
+    std::error_code error;
+    for (fs::directory_iterator entry(folderOf(path), error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        const char* digits = name.c_str() + prefix.size();
+        char* after = nullptr;
+        const long pid = std::strtol(digits, &after, 10);
+        struct stat status;
+        if (after == digits || *after != '-' || pid <= 0 || lstat(entry->path().c_str(), &status) != 0 ||
+            !S_ISREG(status.st_mode))
+            continue;
+        if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            unlink(entry->path().c_str());
+    }
+}
+
+// Holds the file a rename is about to replace open until the rename is done. Replacing the
+// last name of a large file frees its blocks, which takes ext4 most of a second for 2 GB; held
+// open, the file is freed only when this closes it, after the new file has its name, so that the
+// hidden name the new file had lasts no longer than the rename itself.
+class ReplacedFile {
+public:
+    explicit ReplacedFile(const std::string& path) : fd_(open(path.c_str(), O_PATH | O_CLOEXEC)) {}
+    ~ReplacedFile()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+private:
+    int fd_;
+};
 
 // Gives the unnamed file open as `fd` the name `name`. Through /proc any user may; without /proc
 // only a process that may read any file can. False with errno set when neither works.
@@ -154,6 +199,7 @@ void PendingFile::openFifo()
 void PendingFile::stage(Staging staging)
 {
     const std::string folder = folderOf(destination_).string();
+    removeLeftovers(destination_);
     if (staging == Staging::unnamed) {
         fd_ = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
         if (fd_ >= 0)
@@ -204,6 +250,7 @@ void PendingFile::commit()
         return;
     }
     if (!hiddenPath_.empty()) {
+        const ReplacedFile replaced(destination_);
         if (std::rename(hiddenPath_.c_str(), destination_.c_str()) != 0)
             fail(std::strerror(errno));
     } else {
@@ -226,6 +273,7 @@ void PendingFile::linkUnnamed()
         std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
         const std::string name = hiddenName(destination_, suffix);
         if (linkUnnamedFile(fd_, name)) {
+            const ReplacedFile replaced(destination_);
             if (std::rename(name.c_str(), destination_.c_str()) == 0)
                 return;
             const int error = errno;

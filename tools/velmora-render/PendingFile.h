@@ -4,6 +4,9 @@
 // links under that name (or over the file there), so that a failed, interrupted or even killed
 // render leaves nothing behind. Where the file system offers no unnamed files a hidden temporary
 // file beside the target stands in, renamed over it by commit and removed when the render fails.
+// Replacing an existing file takes a hidden name for the instant of a rename; hidden names say
+// which process made them (".name.velmora-PID-..."), and staging a file removes those that
+// processes now gone (killed on the way) left beside it.
 // A device or a FIFO is written in place, as a shell's redirection writes it (`-o /dev/null`
 // discards the output). A FIFO without a reader is waited for, until one comes or the render
 // is interrupted. A folder, and a file that its permissions do not let the user write, are
