@@ -187,6 +187,8 @@ TEST_F(RenderErrors, EachFailureHasItsCodeAOneLineMessageAndLeavesNoFile)
          "unknown option --orbt (did you mean --orbit?)"},
         {"stray argument", {"@in.wav", "@good.csv", "-o", "@out.wav"}, ExitCode::usage, "unexpected argument"},
         {"empty output name", {"@in.wav", "-o", ""}, ExitCode::usage, "--output: must be a file name, not empty"},
+        {"plot on a full disk", {"@in.wav", "-o", "@out.wav", "--plot", "/dev/full"}, ExitCode::plotUnwritable,
+         "cannot write plot /dev/full: No space left on device"},
     };
     const std::set<std::string> before = files();
     for (const ErrorCase& c : cases) {
