@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sched.h>
 
 using VelmoraRender::ExitCode;
@@ -73,6 +74,26 @@ TEST_F(BatchRender, JobNamesArePrintedEscapedAndCut)
     EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err.substr(0, 300);
     EXPECT_LT(result.err.size(), 1000u);
+}
+
+// Outputs may go into folders that do not exist yet, in a batch as in a render alone; a folder
+// that only a failed job would have filled is gone afterwards.
+TEST_F(BatchRender, MissingOutputFoldersAreMadeAndTheEmptyOnesRemoved)
+{
+    writeText("batch.json", R"({"jobs": [
+        {"file": "a.wav", "output": "out/a.wav", "binaural": "out/hp/a.wav", "plot": "plots/a.png"},
+        {"file": "a.wav", "output": "out/b.wav"},
+        {"file": "gone.wav", "output": "failed/deeper/c.wav"}]})");
+    const CommandResult result = run({"--batch", path("batch.json"), "-q"});
+    EXPECT_EQ(result.code, static_cast<int>(ExitCode::batchIncomplete)) << result.err;
+    for (const char* name : {"out/a.wav", "out/hp/a.wav", "out/b.wav"})
+        EXPECT_EQ(readAudio(name).info.frames, 6000) << name;
+    EXPECT_TRUE(std::filesystem::is_regular_file(path("plots/a.png")));
+    EXPECT_FALSE(std::filesystem::exists(path("failed")));
+
+    const CommandResult alone = run({path("a.wav"), "-o", path("new/sub/a.wav"), "-q"});
+    ASSERT_EQ(alone.code, 0) << alone.err;
+    EXPECT_EQ(readAudio("new/sub/a.wav").info.frames, 6000);
 }
 
 // Without -j a batch runs one worker per core the process may use, not per core of the machine.

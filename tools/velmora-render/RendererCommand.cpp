@@ -4,9 +4,11 @@
 #include "BatchRunner.h"
 #include "CommandLine.h"
 #include "LoudnessMeter.h"
+#include "OutputFolders.h"
 #include "PendingFile.h"
 #include "ProgressBar.h"
 #include "RenderError.h"
+#include "RenderFiles.h"
 #include "Renderer.h"
 #include "SceneFile.h"
 
@@ -100,6 +102,15 @@ std::string timingOf(const RenderTimings& t, const char* after = "")
     return text;
 }
 
+// The names of every file a render writes.
+std::vector<std::string> outputPaths(const RenderOptions& options)
+{
+    std::vector<std::string> paths;
+    for (const RenderFile& file : filesWritten(options))
+        paths.push_back(file.path);
+    return paths;
+}
+
 // The cores this process may run on (a user who limits it with taskset or a cgroup's cpuset
 // expects no more workers than that), or all the machine's when the system does not say.
 int usableCores()
@@ -125,6 +136,12 @@ int runBatchCommand(const CommandLine& command, const EncoderFactory& factory, C
     const int workers = command.workers > 0 ? command.workers : usableCores();
 
     InterruptGuard guard;
+    // Removed after the batch where they stayed empty (every job writing into them failed).
+    std::vector<std::string> outputs;
+    for (const BatchJob& job : jobs)
+        for (const std::string& path : outputPaths(job.options))
+            outputs.push_back(path);
+    const OutputFolders folders(outputs);
     std::unique_ptr<ProgressBar> bar;
     BatchHooks hooks;
     hooks.interrupted = &interruptRequested;
@@ -225,7 +242,9 @@ int runRenderer(int argc, const char* const* argv, const EncoderFactory& factory
                 bar->finish();
             console.err << "velmora-render: warning: " << text << '\n';
         };
+        OutputFolders folders(outputPaths(options));
         const RenderReport report = render(options, factory, hooks);
+        folders.keep();
         bar.reset();
 
         if (!options.quiet)
