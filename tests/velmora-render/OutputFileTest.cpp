@@ -317,7 +317,8 @@ TEST_F(Outputs, AFifoWithoutAReaderWaitsUntilASignalEndsTheWait)
         ASSERT_EQ(mkfifo(path("out.wav").c_str(), 0644), 0);
         RendererProcess renderer({path("in.wav"), "-o", path("out.wav"), "--plot", path("map.png"), "--plugin",
                                   VELMORA_BUNDLE_PATH, "-q"});
-        usleep(500000);  // time to reach the FIFO and wait there
+        // Its input open, its handlers are in place; the FIFO comes next (or already waits).
+        ASSERT_GT(renderer.waitForOpenFileIn(folder(), 1, 30.0), 0) << renderer.err();
         kill(renderer.pid(), signal);
         usleep(200000);
         // A reader after the signal finds no writer (a renderer still waiting would now write).
