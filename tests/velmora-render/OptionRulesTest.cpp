@@ -28,6 +28,9 @@ TEST_F(OptionRules, HelpSaysWhatEachOptionDoesAndListsTheExitCodes)
                              "  2    bad or conflicting options", "  17   a batch file is missing",
                              "  130  interrupted (SIGINT or SIGTERM)", "FuMa output, first order only"})
         EXPECT_NE(help.find(part), std::string::npos) << part << " is not in:\n" << help;
+    for (int code = static_cast<int>(ExitCode::usage); code <= static_cast<int>(ExitCode::batchIncomplete); ++code)
+        EXPECT_NE(help.find("\n  " + std::to_string(code) + (code < 10 ? "    " : "   ")), std::string::npos)
+            << "exit code " << code << " is not listed";
     // CLI11's own lists of what excludes what ran into the descriptions; each says it in words.
     for (const char* part : {"Excludes", "Needs", "N:N", "file I/O"})
         EXPECT_EQ(help.find(part), std::string::npos) << part << " is in:\n" << help;
