@@ -6,7 +6,7 @@
 // is the plug-in's 42-byte blob (X, Y, NFC, "Scale GUI", bypass). Single-threaded, as the renderer uses it.
 #pragma once
 
-#include "BlockEncoder.h"
+#include "RenderEncoder.h"
 #include "DeZipper.h"
 #include "VelmoraParameters.h"
 

@@ -4,7 +4,7 @@
 // source's rate and the block size, positions as X/Y parameter changes at the block start, the
 // source in input channel 0, and the state through the component's stream calls. The module is
 // loaded once per process and shared by the encoders of a scene. The renderer's only thread.
-#include "BlockEncoder.h"
+#include "RenderEncoder.h"
 #include "RenderError.h"
 
 #include "AmbisonicArrangement.h"
