@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Runs every test: sets the machine up, builds the plain (Release) and the sanitizer
-# (AddressSanitizer + UndefinedBehaviorSanitizer) configurations and runs ctest in each.
-# When the plain build passes, installs the plug-in bundle into ~/.vst3.
-# A third build with ThreadSanitizer runs the test of processing beside controller and state calls.
+# Runs every test: sets the machine up, builds the plain (Release) configuration and runs ctest
+# there; when it passes, installs the plug-in bundle into ~/.vst3.
+# A second build with GCC under AddressSanitizer + UndefinedBehaviorSanitizer runs the tests of
+# the encoder's core and framework (GCC's own code for the vector engines; the rest of the suite
+# runs under both sanitizers in the Clang build).
+# A third build with ThreadSanitizer runs the tests of one thread beside another.
 # A fourth builds everything with Clang under both sanitizers and libFuzzer's coverage
 # (build-clang) and runs ctest there, the fuzzers among the tests, each for a fixed time.
 # The plain build runs the official VST3 validator where it lies beside the project.
-# The editor toolkit's X11 tests need an X server: without a DISPLAY a private Xvfb serves the
-# test runs and is stopped at the end, also when something fails.
+# The editor toolkit's X11 tests need an X server: each test program starts a private Xvfb of
+# its own, whatever DISPLAY the caller has.
 # Exits non-zero when anything fails. VELMORA_SKIP_SANITIZE=1 skips the sanitizer build,
 # VELMORA_SKIP_TSAN=1 the ThreadSanitizer build, VELMORA_SKIP_CLANG=1 the Clang build;
 # VELMORA_FUZZ_SECONDS=N runs each fuzzer N seconds (default 30);
@@ -42,43 +44,12 @@ run_ctest() {
     return "$status"
 }
 
-xvfb_pid=""
-xvfb_log=""
-stop_xvfb() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-        xvfb_pid=""
-    fi
-    [ -z "$xvfb_log" ] || rm -f "$xvfb_log" "$xvfb_log.display"
-}
-trap stop_xvfb EXIT
+# The X11 tests start X servers of their own (Xvfb, each on a display that nothing else can
+# reach); the user's display is left out of the runs, so that nothing is drawn on it and no
+# other program on it can disturb a test.
+unset DISPLAY XAUTHORITY
 trap 'exit 130' INT TERM
-
-# Xvfb picks a free display number itself and writes it to -displayfd once it accepts clients.
-start_xvfb() {
-    [ -z "${DISPLAY:-}" ] || return 0
-    command -v Xvfb >/dev/null || { echo "test.sh: no DISPLAY and no Xvfb" >&2; return 1; }
-    xvfb_log="$(mktemp)"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_log.display" </dev/null >"$xvfb_log" 2>&1 &
-    xvfb_pid=$!
-    local number="" _
-    for _ in $(seq 1 200); do
-        number="$(tr -dc '0-9' <"$xvfb_log.display")"
-        [ -n "$number" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    if [ -z "$number" ]; then
-        echo "test.sh: Xvfb did not start:" >&2
-        cat "$xvfb_log" >&2
-        stop_xvfb
-        return 1
-    fi
-    export DISPLAY=":$number"
-    echo "=== Xvfb on $DISPLAY" >&2
-}
-start_xvfb || failed+=(xvfb)
+command -v Xvfb >/dev/null || { echo "test.sh: no Xvfb for the X11 tests" >&2; failed+=(xvfb); }
 
 # Builds in $1 (further arguments go to cmake --build) showing only the compilers' and the
 # linker's warnings and errors; fails when the build fails, then with the end of the whole
@@ -120,29 +91,43 @@ else
     failed+=(build)
 fi
 
+# Process-wide caches of libraries that are not ours (see the file) are no leaks.
+export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# GCC under AddressSanitizer + UndefinedBehaviorSanitizer: the encoder's block and frame engines
+# are vector code that each compiler turns into its own instructions, so the core's and the
+# framework's tests run on GCC's as well as on Clang's; everything else runs under both
+# sanitizers in the Clang build below, and GCC at -O1 (whose warnings differ from -O3's) builds
+# the libraries of the bundle in the ThreadSanitizer build. VELMORA_SKIP_SANITIZE=1 skips it.
 if [ "${VELMORA_SKIP_SANITIZE:-0}" != 1 ]; then
-    # Process-wide caches of libraries that are not ours (see the file) are no leaks.
-    export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
     mkdir -p build-sanitize
-    # The benchmarks measure the Release build only.
-    run_configuration build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
-        -DVELMORA_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" || failed+=(build-sanitize)
+    echo "=== build-sanitize: configure and build" >&2
+    if cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCHMARKS=OFF \
+            -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >build-sanitize/configure.log 2>&1 &&
+        build_showing_diagnostics build-sanitize --target core_tests kernel_tests; then
+        echo "=== build-sanitize: tests" >&2
+        run_ctest build-sanitize -j "$jobs" -L '^(core_tests|kernel_tests)$' ||
+            failed+=(build-sanitize)
+    else
+        cat build-sanitize/configure.log >&2
+        failed+=(build-sanitize)
+    fi
 fi
 
 # ThreadSanitizer: the tests of one thread beside another (the audio thread beside the main thread;
 # a producer thread feeding the custom views' queues beside the UI timer; velmora-render's batch
-# workers) and the renderer's tests (it writes its file on a thread of its own), in a build of its
-# own (VELMORA_SKIP_TSAN=1 skips it).
+# workers; the monitor's HRTF sets built beside its processing) and the renderer's tests (it writes
+# its file on a thread of its own), in a build of its own (VELMORA_SKIP_TSAN=1 skips it).
 if [ "${VELMORA_SKIP_TSAN:-0}" != 1 ]; then
     mkdir -p build-tsan
     echo "=== build-tsan: configure and build" >&2
     if cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVELMORA_TSAN=ON -DVELMORA_BUILD_BENCHMARKS=OFF \
             -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >build-tsan/configure.log 2>&1 &&
         build_showing_diagnostics build-tsan --target vst3_module_tests customviews_tests render_tests \
-            render_binaural_tests; then
+            render_binaural_tests monitor_module_tests monitor_core_tests; then
         echo "=== build-tsan: tests" >&2
         TSAN_OPTIONS="halt_on_error=1" run_ctest build-tsan -j "$jobs" \
-            -R '^(Concurrency|Render|RenderThroughEncoder|RenderErrors|Outputs|RendererProgram|MixToFile|BatchRunner|BatchRender)\.' ||
+            -R '^(Concurrency|Render|RenderThroughEncoder|RenderErrors|Outputs|RendererProgram|MixToFile|BatchRunner|BatchRender|MonitorState|MonitorCore)\.' ||
             failed+=(build-tsan)
     else
         cat build-tsan/configure.log >&2

@@ -71,8 +71,9 @@ void encodeBlocks(benchmark::State& state)
         if (motion == kMoving) {
             // A new position in every block, so the gains glide as under automation.
             normalized = normalized > 0.0 ? normalized - 0.00125 : 1.0;
-            core.setPIParamValue(ControlID::kX, -4.0 + 8.0 * normalized);
-            core.setPIParamValue(ControlID::kY, 4.0 - 8.0 * normalized);
+            const VelmoraParameters::ContinuousParameter &x = VelmoraParameters::kX, &y = VelmoraParameters::kY;
+            core.setPIParamValue(ControlID::kX, x.minimum + (x.maximum - x.minimum) * normalized);
+            core.setPIParamValue(ControlID::kY, y.maximum - (y.maximum - y.minimum) * normalized);
         }
         run();
         benchmark::DoNotOptimize(output[channels - 1][blockFrames - 1]);

@@ -7,6 +7,7 @@
 #include "HostedPlugin.h"
 #include "PluginModule.h"
 #include "ProcessBlock.h"
+#include "VelmoraParameters.h"
 
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "pluginterfaces/vst/vstspeaker.h"
@@ -22,7 +23,7 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 constexpr double kSampleRate = 48000.0;
-constexpr ParamID kX = 2, kY = 3;
+constexpr ParamID kX = ControlID::kX, kY = ControlID::kY;
 
 enum Motion { kStill = 0, kMoving = 1, kSilent = 2 };
 

@@ -7,6 +7,7 @@
 #include "GUIPluginConnector.h"
 #include "PluginGUI.h"
 #include "ReservedIDs.h"
+#include "VelmoraParameters.h"
 
 #include "DescriptionScratch.h"
 #include "vstgui/vstgui.h"
@@ -23,12 +24,13 @@ namespace {
 PluginGUI::ParameterList parameters()
 {
     PluginGUI::ParameterList list;
-    list.push_back(std::make_unique<PluginParameter>(2, "X", "m", ctDouble, -4.0, 4.0, 4.0));
-    list.push_back(std::make_unique<PluginParameter>(3, "Y", "m", ctDouble, 4.0, -4.0, 0.0));
-    list.push_back(std::make_unique<PluginParameter>(6, "NFC", "m", ctDouble, 0.0, 4.0, 0.0));
+    for (const VelmoraParameters::ContinuousParameter& p :
+         {VelmoraParameters::kX, VelmoraParameters::kY, VelmoraParameters::kNFC})
+        list.push_back(std::make_unique<PluginParameter>(p.id, p.name, p.units, ctDouble, p.minimum, p.maximum,
+                                                         p.defaultValue));
     list.push_back(std::make_unique<PluginParameter>(9, "Level", 10.0, 500.0, 2, meterCalLog));
-    list.push_back(std::make_unique<PluginParameter>(kScaleGUITag, "Scale GUI", "tiny,small,medium,normal,large,giant",
-                                                     std::string("normal")));
+    list.push_back(std::make_unique<PluginParameter>(VelmoraParameters::kScaleGUIID, kScaleGUIName, scaleGUISizeNames(),
+                                                     kScaleGUISizes[VelmoraParameters::kScaleGUIDefaultIndex].name));
     return list;
 }
 

@@ -10,6 +10,8 @@
 #include "pluginterfaces/vst/vstspeaker.h"
 #include "EventList.h"
 #include "ParameterChanges.h"
+#include "ReservedIDs.h"
+#include "VelmoraParameters.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -36,7 +38,7 @@ const SpeakerArrangement kArrangements[] = {
 };
 
 // The plug-in's parameters, its reserved IDs and their neighbours, and IDs nothing has.
-const ParamID kParameterIDs[] = {2, 3, 6, 0x20005, 0x20000, 1000, 1001, 1064, 1127, 1128, 1129, 1130,
+const ParamID kParameterIDs[] = {ControlID::kX, ControlID::kY, ControlID::kNFC, ControlID::kScaleGUI, kBypassParamID, 1000, 1001, 1064, 1127, 1128, 1129, 1130,
                                  1886548852, 0, 1, 7, 999, 0x20001, 0xffffffff};
 
 // The sample rates a host may set up, and those setupProcessing must refuse.

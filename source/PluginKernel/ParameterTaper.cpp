@@ -1,8 +1,5 @@
 #include "ParameterTaper.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace TaperCurve {
 
 double normalizedToPlainThroughCurve(uint32_t curve, double minValue, double maxValue, double n)
@@ -11,23 +8,14 @@ double normalizedToPlainThroughCurve(uint32_t curve, double minValue, double max
     switch (curve) {
     case taperLinear:
         return minValue + range * n;
-    case taperLog: {
-        const double t = n <= 0.0   ? 0.0
-                         : n >= 1.0 ? 1.0
-                                    : (std::log10(n + kLogOffset) * kLogSlope + 1.0) * kLogScale;
-        return minValue + range * t;
-    }
-    case taperAntiLog: {
-        const double t =
-            n <= 0.0   ? 0.0
-            : n >= 1.0 ? 1.0
-                       : std::min(1.0, std::log10(1.0 - n + kLogOffset) * -kAntiLogSlope + kAntiLogOffset);
-        return minValue + range * t;
-    }
+    case taperLog:
+        return minValue + range * logPosition<double>(n);
+    case taperAntiLog:
+        return minValue + range * antiLogPosition<double>(n);
     case taperVoltOctave:
         if (n == 0.0)
             return minValue;
-        return minValue * std::pow(2.0, std::log2(maxValue / minValue) * n);
+        return octaveValue<double>(minValue, maxValue, n);
     default:
         return 0.0;
     }
@@ -43,21 +31,13 @@ double plainToNormalized(uint32_t curve, double minValue, double maxValue, doubl
     case taperLinear:
         return u;
     case taperLog:
-        if (u <= 0.0)
-            return 0.0;
-        if (u >= 1.0)
-            return 1.0;
-        return (std::pow(10.0, (u - 1.0) / kLogSlope) - kLogOffset) * kInverseScale;
+        return logInverse<double>(u);
     case taperAntiLog:
-        if (u <= 0.0)
-            return 0.0;
-        if (u >= 1.0)
-            return 1.0;
-        return (1.0 - std::pow(10.0, u / -kLogSlope)) * kInverseScale;
+        return antiLogInverse<double>(u);
     case taperVoltOctave:
         if (minValue == 0.0)
             return v;
-        return std::log2(v / minValue) / std::log2(maxValue / minValue);
+        return octaveInverse<double>(minValue, maxValue, v);
     default:
         return 0.0;
     }

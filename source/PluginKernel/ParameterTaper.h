@@ -1,8 +1,11 @@
-// The taper curves between a parameter's normalised value (0..1) and its plain value.
-// Pure functions in double precision, callable from any thread; the host-facing parameter
-// classes repeat the same curves with single-precision roundings of their own.
+// The taper curves between a parameter's normalised value (0..1) and its plain value, defined
+// once for every number type that uses them: the framework's parameters work in double, the
+// host-facing VST3 parameter classes in float (each input and each result rounded to single
+// precision where those classes round). Pure functions, callable from any thread.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 enum taper : uint32_t {
@@ -24,8 +27,82 @@ constexpr double kLogScale = 0.9992815477827042;
 constexpr double kInverseScale = 1.0039969839853866;
 // kLogSlope * kLogScale, the anti-log slope.
 constexpr double kAntiLogSlope = 0.4163673115761268;
-// The anti-log offset, as it has always been defined (not 1 - kLogScale).
+// The anti-log offset: 5/12 * log10(1 + k), the log curve's value at n = 0 before it is scaled
+// (so not 1 - kLogScale, which is that value after scaling).
 constexpr double kAntiLogOffset = 0.0007189687619970018;
+
+// --- the curves, each in the number type Real -------------------------------------------------
+// The value comes in as Real, the curve is evaluated in double, and the result is rounded to
+// Real. Positions run from 0 at the range's first end to 1 at its last.
+
+// The frame of the logarithmic curves: the value v as Real; the ends at and beyond 0 and 1, and 0
+// for a value that is not a number; curve(v) in between.
+template <typename Real, typename Curve>
+double withinEnds(double value, Curve curve)
+{
+    const Real v = static_cast<Real>(value);
+    if (!(v > Real(0)))
+        return 0.0;
+    if (!(v < Real(1)))
+        return 1.0;
+    return curve(v);
+}
+
+// The logarithmic and anti-logarithmic curves of a normalised value n (...Position), and their
+// inverses of a position u in the range (...Inverse).
+template <typename Real>
+double logPosition(double normalized)
+{
+    return withinEnds<Real>(normalized, [](Real n) {
+        return static_cast<double>(static_cast<Real>((std::log10(n + kLogOffset) * kLogSlope + 1.0) * kLogScale));
+    });
+}
+
+template <typename Real>
+double logInverse(double position)
+{
+    return withinEnds<Real>(position, [](Real u) {
+        return static_cast<double>(
+            static_cast<Real>((std::pow(10.0, (u - 1.0) / kLogSlope) - kLogOffset) * kInverseScale));
+    });
+}
+
+template <typename Real>
+double antiLogPosition(double normalized)
+{
+    return withinEnds<Real>(normalized, [](Real n) {
+        // Rounded before the cap, which 1 survives in any precision.
+        return std::min(1.0, static_cast<double>(static_cast<Real>(std::log10(1.0 - n + kLogOffset) * -kAntiLogSlope +
+                                                                   kAntiLogOffset)));
+    });
+}
+
+template <typename Real>
+double antiLogInverse(double position)
+{
+    return withinEnds<Real>(position, [](Real u) {
+        return static_cast<double>(static_cast<Real>((1.0 - std::pow(10.0, u / -kLogSlope)) * kInverseScale));
+    });
+}
+
+// The volt/octave curve from minValue to maxValue: equal steps of n multiply the value by equal
+// ratios (the plain value itself, not a position), and its inverse. Neither clamps; both need a
+// positive range (the callers decide what other ranges mean).
+template <typename Real>
+Real octaveValue(double minValue, double maxValue, double normalized)
+{
+    const Real n = static_cast<Real>(normalized);
+    return static_cast<Real>(minValue * std::pow(2.0, std::log2(maxValue / minValue) * n));
+}
+
+template <typename Real>
+Real octaveInverse(double minValue, double maxValue, double plain)
+{
+    const Real v = static_cast<Real>(plain);
+    return static_cast<Real>(std::log2(v / minValue) / std::log2(maxValue / minValue));
+}
+
+// --- the framework's conversions, in double ---------------------------------------------------
 
 // Normalised n to plain value through any taper (the out-of-line part of normalizedToPlain).
 double normalizedToPlainThroughCurve(uint32_t curve, double minValue, double maxValue, double n);

@@ -1,5 +1,7 @@
 #include "PluginParameter.h"
 
+#include "DecimalText.h"
+#include "MathConstants.h"
 #include "NumericConversions.h"
 
 #include <algorithm>
@@ -9,7 +11,7 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoPi = 2.0 * Velmora::kPi;  // 6.283185307179586
 
 std::vector<std::string> splitAtCommas(const char* text)
 {
@@ -128,23 +130,10 @@ std::string PluginParameter::getControlValueAsString() const
         return getStringByIndex(truncateToUInt32(value));
     }
 
-    double shown = value;
-    if (std::pow(10.0, -static_cast<double>(displayDecimals)) > std::fabs(shown))
-        shown = 0.0;  // a tiny negative value shows as zero, without a minus sign
-    char printed[400];
-    std::snprintf(printed, sizeof printed, "%f", shown);
-    std::string text(printed);
-    if (text == "-inf" || text == "inf")
+    // The one rounding rule of every number shown to the user, the host's display included.
+    std::string text = roundedDecimalText(value, controlType == ctInt ? 0 : displayDecimals);
+    if (std::isinf(value))
         return text;
-
-    size_t point = text.find('.');
-    if (point == std::string::npos) {
-        text += ".00000000";
-        point = text.find('.');
-    }
-    text += "00000000000000000000000000000000";
-    // Cut, not rounded again: the integer part, the point and exactly displayDecimals digits.
-    text = controlType == ctInt ? text.substr(0, point) : text.substr(0, point + displayDecimals + 1);
     if (appendUnits)
         text += " " + controlUnits;
     return text;

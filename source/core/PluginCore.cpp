@@ -73,29 +73,23 @@ bool PluginCore::initPluginParameters()
     if (getPluginParameterCount() > 0)
         return false;
 
-    auto* x = new PluginParameter(ControlID::kX, "X", "m", ctDouble, -4.0, 4.0, 4.0, taperLinear, 2);
-    x->setSmoothing(false, 20.0);
-    x->bindVariable(&sourceX);
-    addPluginParameter(x);
-
-    // Y rises like X, from -4 m (right) to +4 m (left): hosts take a range's ends from the
-    // normalised values 0 and 1 and expect the first to be the lower.
-    auto* y = new PluginParameter(ControlID::kY, "Y", "m", ctDouble, -4.0, 4.0, 0.0, taperLinear, 2);
-    y->setSmoothing(false, 20.0);
-    y->bindVariable(&sourceY);
-    addPluginParameter(y);
-
-    auto* nfc = new PluginParameter(ControlID::kNFC, "NFC", "m", ctDouble, 0.0, 4.0, 0.0, taperLinear, 2);
-    nfc->setSmoothing(true, 20.0);
-    nfc->bindVariable(&nfcDistance);
-    addPluginParameter(nfc);
-
-    auto* scaleGUI = new PluginParameter(ControlID::kScaleGUI, "Scale GUI", "tiny,small,medium,normal,large,giant",
-                                         std::string("normal"));
-    addPluginParameter(scaleGUI);
+    addContinuousParameter(VelmoraParameters::kX, &sourceX);
+    addContinuousParameter(VelmoraParameters::kY, &sourceY);
+    addContinuousParameter(VelmoraParameters::kNFC, &nfcDistance);
+    addPluginParameter(new PluginParameter(VelmoraParameters::kScaleGUIID, kScaleGUIName, scaleGUISizeNames(),
+                                           kScaleGUISizes[VelmoraParameters::kScaleGUIDefaultIndex].name));
 
     initPluginParameterArray();
     return true;
+}
+
+void PluginCore::addContinuousParameter(const VelmoraParameters::ContinuousParameter& entry, double* variable)
+{
+    auto* parameter = new PluginParameter(entry.id, entry.name, entry.units, ctDouble, entry.minimum, entry.maximum,
+                                          entry.defaultValue, taperLinear, entry.decimals);
+    parameter->setSmoothing(entry.smoothed, entry.smoothingMs);
+    parameter->bindVariable(variable);
+    addPluginParameter(parameter);
 }
 
 bool PluginCore::initPluginPresets() { return true; }

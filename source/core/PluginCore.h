@@ -13,15 +13,9 @@
 #include "PluginBase.h"
 #include "PluginIdentity.h"
 #include "ReservedIDs.h"
+#include "VelmoraParameters.h"
 
 #include <cstdint>
-
-namespace ControlID {
-constexpr int32_t kX = 2;
-constexpr int32_t kY = 3;
-constexpr int32_t kNFC = 6;
-constexpr int32_t kScaleGUI = kScaleGUITag;
-}  // namespace ControlID
 
 class PluginCore : public PluginBase {
 public:
@@ -102,15 +96,18 @@ protected:
     static bool encodeBlockAVX(PluginCore& core, ProcessBufferInfo& processInfo);
     static EncodeBlock chooseEncodeBlock();
 
+    // One of the table's continuous parameters, bound to `variable`, registered.
+    void addContinuousParameter(const VelmoraParameters::ContinuousParameter& entry, double* variable);
+
     // The gains for the position (x, y), unless they are those of the position last evaluated;
     // false when they are not all finite, and the gains stay as they were.
     bool updateCoefficients(double x, double y);
 
     uint32_t nextMidiFrame = 0;  // frame of the block's next MIDI delivery (core's engine only)
 
-    double sourceX = 4.0;
-    double sourceY = 0.0;
-    double nfcDistance = 0.0;
+    double sourceX = VelmoraParameters::kX.defaultValue;
+    double sourceY = VelmoraParameters::kY.defaultValue;
+    double nfcDistance = VelmoraParameters::kNFC.defaultValue;
     alignas(32) double encoderCoefficients[AmbisonicCoefficients::kCount] = {};
     DeZipperBank coefficientSmoothers;
     BlockEncoder::Workspace blockWorkspace;

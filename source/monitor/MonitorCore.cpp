@@ -2,7 +2,9 @@
 
 #include "DynamicViewMessage.h"
 #include "FileChoiceMessage.h"
+#include "MathConstants.h"
 #include "MonitorIdentity.h"
+#include "ScaleGUISizes.h"
 #include "SilenceFlags.h"
 
 #include <algorithm>
@@ -14,7 +16,7 @@ using namespace VelmoraMonitor;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 
 bool isFile(const std::string& path)
 {
@@ -56,8 +58,8 @@ MonitorCore::MonitorCore() : loader(MonitorIdentity::kSystemDefaultSet)
         new PluginParameter(MonitorControlID::kYaw, "Yaw", "deg", ctDouble, -180.0, 180.0, 0.0, taperLinear, 1);
     addPluginParameter(yawParameter);
     addPluginParameter(new PluginParameter(MonitorControlID::kEqualiser, "Equaliser", "off,on", std::string("on")));
-    addPluginParameter(new PluginParameter(MonitorControlID::kScaleGUI, "Scale GUI",
-                                           "tiny,small,medium,normal,large,giant", std::string("normal")));
+    addPluginParameter(new PluginParameter(MonitorControlID::kScaleGUI, kScaleGUIName, scaleGUISizeNames(),
+                                           kScaleGUISizes[kScaleGUINormalIndex].name));
     // The editor's meters rise fast and fall over a third of a second; they read in dB.
     addPluginParameter(new PluginParameter(MonitorControlID::kLeftPeak, "Left peak", 0.0, 300.0, 0, meterCalLog));
     addPluginParameter(new PluginParameter(MonitorControlID::kRightPeak, "Right peak", 0.0, 300.0, 0, meterCalLog));

@@ -1,12 +1,10 @@
 #include "ParameterPublication.h"
 
-#include "AntiLogParameter.h"
 #include "LinearParameter.h"
-#include "LogParameter.h"
 #include "ParameterText.h"
 #include "PeakParameter.h"
 #include "ReservedIDs.h"
-#include "VoltOctaveParameter.h"
+#include "TaperParameter.h"
 
 #include <string>
 
@@ -41,10 +39,13 @@ Parameter* makeStringList(const PluginParameter& parameter)
                                          ParameterInfo::kCanAutomate | ParameterInfo::kIsList, kRootUnitId);
     for (const std::string& entry : parameter.stringList)
         list->appendString(HostText(entry).characters);
-    // The host's default stays the first entry; the current value starts where the core's
-    // selection is, so that host and core agree from the start.
-    if (list->getInfo().stepCount > 0)
+    // The host's default is the core's default entry (a host's "reset to default" gives what a
+    // fresh instance has); the current value starts where the core's selection is, so that host
+    // and core agree from the start.
+    if (list->getInfo().stepCount > 0) {
+        list->getInfo().defaultNormalizedValue = list->toNormalized(parameter.defaultValue);
         list->setNormalized(list->toNormalized(static_cast<double>(parameter.readValue())));
+    }
     return list;
 }
 

@@ -1,5 +1,7 @@
 #include "ParameterText.h"
 
+#include "DecimalText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -35,13 +37,9 @@ void printFixed(double value, int32 decimals, TChar* field, int32 capacity)
 {
     if (!field || capacity <= 0)
         return;
-    char text[kNumberTextCapacity];
-    const int length = std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 64), value);
-    if (length < 0) {
-        field[0] = 0;
-        return;
-    }
-    widenBytes(text, std::min<int32>(length, kNumberTextCapacity - 1), field, capacity);
+    const std::string text = roundedDecimalText(value, static_cast<uint32>(std::clamp(decimals, 0, 64)));
+    widenBytes(text.data(), static_cast<int32>(std::min<size_t>(text.size(), kNumberTextCapacity - 1)), field,
+               capacity);
 }
 
 bool parseNumber(const TChar* text, double& value)

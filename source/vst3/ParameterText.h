@@ -15,7 +15,8 @@ namespace Korvo {
 // characters; at most capacity - 1 characters are kept.
 void widenToField(const std::string& text, TChar* field, int32 capacity);
 
-// The number with `decimals` decimals ("%.*f"), cut to fit a terminated field of `capacity`.
+// The number with `decimals` decimals, rounded as the editor rounds it (roundedDecimalText), cut
+// to fit a terminated field of `capacity`.
 void printFixed(double value, int32 decimals, TChar* field, int32 capacity);
 
 // Reads a leading floating-point number (as sscanf's "%lf" reads it) from UTF-16 text; characters

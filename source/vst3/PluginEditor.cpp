@@ -7,11 +7,17 @@
 #include "vstgui/views/CFrame.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace Steinberg {
 namespace Vst {
 namespace Korvo {
+
+namespace {
+// A length the editor computed, as the host's whole pixels: the nearest one.
+int32 pixelsOf(double length) { return static_cast<int32>(std::lround(length)); }
+} // namespace
 
 PluginEditor::PluginEditor(const char* descriptionPath, PluginBase* core, ::GUIPluginConnector* gui,
                            PluginHostConnector* host, VST3Plugin* controller)
@@ -56,14 +62,20 @@ tresult PLUGIN_API PluginEditor::attached(void* parent, FIDString type)
     const auto copies = pluginCore->makePluginParameterVectorCopy(true);
     const bool opened = open("Editor", parent, &copies, VSTGUI::kX11EmbedWindowID, guiConnector);
     VSTGUI::setCurrentRunLoop(nullptr);
+    if (!opened) {
+        // Nothing would be drawn: the host is told, keeps its own editor, and the user reads why.
+        std::fprintf(stderr, "Velmora: the editor cannot be opened: %s\n", getOpenError().c_str());
+        runLoop->detach();
+        runLoop->forget();
+        runLoop = nullptr;
+        return kResultFalse;
+    }
     systemWindow = parent;
-    if (!opened)
-        return kResultTrue; // the view stays empty
     makeForwarders();
     setWindowFrame(this);
     float width = 0, height = 0;
     PluginGUI::getSize(width, height);
-    rect = ViewRect(0, 0, static_cast<int32>(width), static_cast<int32>(height));
+    rect = ViewRect(0, 0, pixelsOf(width), pixelsOf(height));
     if (plugFrame) {
         ViewRect request = rect;
         plugFrame->resizeView(this, &request);
@@ -149,7 +161,7 @@ tresult PLUGIN_API PluginEditor::checkSizeConstraint(ViewRect* proposed)
 
 bool PluginEditor::setWindowSize(double /*left*/, double /*top*/, double right, double bottom)
 {
-    rect = ViewRect(0, 0, static_cast<int32>(right), static_cast<int32>(bottom));
+    rect = ViewRect(0, 0, pixelsOf(right), pixelsOf(bottom));
     if (plugFrame) {
         ViewRect request = rect;
         plugFrame->resizeView(this, &request);

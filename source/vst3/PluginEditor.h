@@ -6,7 +6,9 @@
 // controller's parameter object, so that every change of a parameter in the controller reaches
 // the controls; and it asks the host for the size of the editor, also when "Scale GUI" changes
 // (IGUIWindowFrame). A host without a run loop gets no editor (attached answers kResultFalse and
-// keeps its own generic editor): nothing would serve the window's events and timers.
+// keeps its own generic editor): nothing would serve the window's events and timers. An editor
+// that cannot be opened (no UI description, no window on the display) answers kResultFalse too,
+// and says why on the standard error stream.
 //
 // Owns its forwarders and the wrapper of the host's run loop (while attached); the core, the
 // connectors, the controller and the host's frame are not owned. Released by the host after

@@ -4,6 +4,7 @@
 // is guarded all the same, since nothing in the VST3 contract forbids a second thread.
 #include "CPluginFactory.h"
 #include "LinuxModuleEntry.h"
+#include "ResidentDependencies.h"
 #include "VST3Plugin.h"
 
 #include "vstgui/platform/ToolkitLifetime.h"
@@ -33,9 +34,11 @@ std::mutex factoryMutex;
 }  // namespace
 
 // The editor toolkit lives from the first load of the module to the last unload; every editor
-// has closed by then (a host removes its views before it terminates the instances).
+// has closed by then (a host removes its views before it terminates the instances). The
+// libraries the module links stay loaded after that (see ResidentDependencies.h).
 bool InitModule()
 {
+    Vst::Korvo::keepDependenciesResident();
     VSTGUI::init(Steinberg::getModuleHandle());
     return true;
 }

@@ -219,10 +219,12 @@ IPlugView* PLUGIN_API VST3Plugin::createView(FIDString name)
 {
     if (!core || !name || std::strcmp(name, ViewType::kEditor) != 0)
         return nullptr;
-    // Without a bundle (the adapter linked into a program) there is no description: the view
-    // then stays empty.
-    const std::string description =
-        PluginBundle::resourcePath(PluginBundle::ownBundle(), product.editorDescription, "uidesc");
+    // Without a bundle (the adapter linked into a program) or without the description in it, the
+    // view refuses to attach and says why: for a bundle, naming the file it misses.
+    const std::string bundle = PluginBundle::ownBundle();
+    std::string description = PluginBundle::resourcePath(bundle, product.editorDescription, "uidesc");
+    if (description.empty() && !bundle.empty())
+        description = bundle + "/Contents/Resources/" + product.editorDescription + ".uidesc";
     return new PluginEditor(description.c_str(), core.get(), guiConnector.get(), hostConnector.get(), this);
 }
 

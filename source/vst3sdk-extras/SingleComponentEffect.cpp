@@ -1,11 +1,15 @@
 #include "SingleComponentEffect.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Steinberg {
 namespace Vst {
 
 namespace {
+
+// A normalised value within 0 and 1; 0 for NaN.
+ParamValue withinUnitRange(ParamValue value) { return value > 0.0 ? std::min(value, 1.0) : 0.0; }
 
 // The SDK's text-to-number conversion on Linux goes through a UTF-8 converter that throws on an
 // unpaired surrogate; such text is refused before it gets there.
@@ -249,6 +253,27 @@ tresult PLUGIN_API SingleComponentEffect::getParamValueByString(ParamID tag, TCh
         return kResultFalse;
     valueNormalized = parsed;
     return kResultTrue;
+}
+
+ParamValue PLUGIN_API SingleComponentEffect::normalizedParamToPlain(ParamID tag, ParamValue valueNormalized)
+{
+    // The parameters' conversions extrapolate, and a list's indexes its entries with the value.
+    const ParamValue normalized = withinUnitRange(valueNormalized);
+    Parameter* parameter = getParameterObject(tag);
+    return parameter ? parameter->toPlain(normalized) : normalized;
+}
+
+ParamValue PLUGIN_API SingleComponentEffect::plainParamToNormalized(ParamID tag, ParamValue plainValue)
+{
+    Parameter* parameter = getParameterObject(tag);
+    if (!parameter)
+        return withinUnitRange(plainValue);
+    const ParamValue start = parameter->toPlain(0.0);
+    const ParamValue end = parameter->toPlain(1.0);
+    const ParamValue plain =
+        std::isnan(plainValue) ? start : std::clamp(plainValue, std::min(start, end), std::max(start, end));
+    // An empty range divides by zero in the SDK's conversion; its one position is 0.
+    return withinUnitRange(parameter->toNormalized(plain));
 }
 
 tresult PLUGIN_API SingleComponentEffect::getUnitInfo(int32 unitIndex, UnitInfo& info)

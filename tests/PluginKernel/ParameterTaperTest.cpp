@@ -99,6 +99,29 @@ TEST(ParameterTaper, ClampedEndsAreExact)
     EXPECT_EQ(TaperCurve::normalizedToPlain(taperVoltOctave, 20.0, 20000.0, 0.0), 20.0);
 }
 
+TEST(ParameterTaper, LogarithmicCurvesTakeANaNAsTheStart)
+{
+    // As the host-side parameters do: a value that is not a number never becomes one.
+    const double nan = std::nan("");
+    for (const uint32_t curve : {taperLog, taperAntiLog}) {
+        EXPECT_EQ(TaperCurve::normalizedToPlain(curve, 20.0, 20000.0, nan), 20.0) << "taper " << curve;
+        EXPECT_EQ(TaperCurve::plainToNormalized(curve, 20.0, 20000.0, nan), 0.0) << "taper " << curve;
+    }
+}
+
+TEST(ParameterTaper, SinglePrecisionFormRoundsInputAndResult)
+{
+    // The float form sees the value as a float: just below 1 is 1 there, an end of the range.
+    const double belowOne = 1.0 - 1e-9;
+    EXPECT_EQ(TaperCurve::logPosition<float>(belowOne), 1.0);
+    EXPECT_LT(TaperCurve::logPosition<double>(belowOne), 1.0);
+    // Its results are floats; the double form's are not, in general.
+    const double single = TaperCurve::logPosition<float>(0.5);
+    EXPECT_EQ(single, static_cast<float>(single));
+    EXPECT_NE(TaperCurve::logPosition<double>(0.5), single);
+    EXPECT_NEAR(TaperCurve::logPosition<double>(0.5), single, 1e-7);
+}
+
 TEST(ParameterTaper, PlainToNormalized)
 {
     const TaperCase cases[] = {

@@ -199,7 +199,9 @@ TEST(PluginParameter, CopyTakesIdentityRangeAndDisplayButNoBindingQueueOrAttribu
 
 // --- display text ---
 
-TEST(PluginParameter, DisplayTextCutsTheSixDecimalPrint)
+// The host shows the same text (the adapter prints with the same function): one rounding rule,
+// half away from zero, on the value's single-precision digits.
+TEST(PluginParameter, DisplayTextRoundsHalfAwayFromZero)
 {
     const struct {
         controlVariableType type;
@@ -210,19 +212,27 @@ TEST(PluginParameter, DisplayTextCutsTheSixDecimalPrint)
         const char* expected;
     } cases[] = {
         {ctDouble, 3.14159f, 2, "m", true, "3.14 m"},
-        {ctDouble, 2.999f, 2, "m", true, "2.99 m"},  // cut, not rounded
-        {ctDouble, -0.004f, 2, "m", true, "0.00 m"},  // below the last decimal: no minus sign
-        {ctDouble, -0.01f, 2, "m", true, "0.00 m"},   // -0.01 as a float is just below 0.01
+        {ctDouble, 2.999f, 2, "m", true, "3.00 m"},
+        {ctDouble, 1.016f, 2, "m", true, "1.02 m"},
+        {ctDouble, 1.015f, 2, "m", true, "1.02 m"},   // held as 1.01499998...: the half as typed
+        {ctDouble, 1.0149f, 2, "m", true, "1.01 m"},
+        {ctDouble, -0.595f, 2, "m", true, "-0.60 m"},  // away from zero on both sides
+        {ctDouble, -0.004f, 2, "m", true, "0.00 m"},  // rounds to zero: no minus sign
+        {ctDouble, -0.005f, 2, "m", true, "-0.01 m"},
         {ctDouble, -0.02f, 2, "m", true, "-0.02 m"},
-        {ctDouble, 0.0005f, 3, "m", true, "0.000 m"},
+        {ctDouble, 0.0005f, 3, "m", true, "0.001 m"},
+        {ctDouble, 0.0004999f, 3, "m", true, "0.000 m"},
         {ctDouble, 0.002f, 3, "m", true, "0.002 m"},
-        {ctFloat, 123456.789f, 2, "Hz", true, "123456.78 Hz"},
-        {ctFloat, 1.5f, 8, "s", true, "1.50000000 s"},  // past the print's decimals: zeros
-        {ctFloat, 1.5f, 0, "s", true, "1. s"},          // the point stays, no digit after it
-        {ctInt, 7.6f, 2, "dB", true, "7 dB"},
+        {ctDouble, 9.995f, 2, "m", true, "10.00 m"},  // the carry runs into the integer part
+        {ctFloat, 123456.789f, 2, "Hz", true, "123456.80 Hz"},  // 7 significant digits are all a float holds
+        {ctFloat, 1.5f, 8, "s", true, "1.50000000 s"},  // past the value's digits: zeros
+        {ctFloat, 1.5f, 0, "s", true, "2 s"},           // no decimals: no point
+        {ctFloat, 3e9f, 1, "Hz", true, "3000000000.0 Hz"},
+        {ctInt, 7.6f, 2, "dB", true, "8 dB"},
+        {ctInt, 7.4f, 2, "dB", true, "7 dB"},
         {ctInt, 7.9999999f, 2, "dB", true, "8 dB"},
-        {ctInt, 7.9999995f, 2, "dB", true, "8 dB"},  // the print already reads 8.000000
-        {ctInt, -7.6f, 2, "dB", true, "-7 dB"},
+        {ctInt, -7.6f, 2, "dB", true, "-8 dB"},
+        {ctInt, -0.4f, 2, "dB", true, "0 dB"},
         {ctMeter, 0.25f, 2, "", true, "0.25 "},  // the space comes even without units
         {ctDisplayOnly, 12.345f, 1, "Hz", false, "12.3"},
         {ctDouble, kInf, 2, "m", true, "inf"},

@@ -1,4 +1,5 @@
 #include "AmbisonicCoefficients.h"
+#include "MathConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST(AmbisonicCoefficients, PositionsOnAndInsideTheCircle)
 TEST(AmbisonicCoefficients, OnTheCircleTheyAreCircularHarmonics)
 {
     for (double degrees = -180.0; degrees <= 180.0; degrees += 7.5) {
-        const double theta = degrees * M_PI / 180.0;
+        const double theta = degrees * Velmora::kPi / 180.0;
         double c[AmbisonicCoefficients::kCount];
         AmbisonicCoefficients::compute(6.0 * std::cos(theta), 6.0 * std::sin(theta), c);
         SCOPED_TRACE(degrees);
@@ -98,7 +99,7 @@ TEST(AmbisonicCoefficients, TheCircleIsDecidedByTheRoundedRadius)
     for (double scale : scales) {
         // Fine steps: close to the circle the projection moves a gain by an ulp at some angles only.
         for (int step = -2000; step < 2000; ++step) {
-            const double theta = step * M_PI / 2000.0;
+            const double theta = step * Velmora::kPi / 2000.0;
             const double sourceX = 4.0 * scale * std::cos(theta), sourceY = 4.0 * scale * std::sin(theta);
             double got[AmbisonicCoefficients::kCount], expected[AmbisonicCoefficients::kCount];
             AmbisonicCoefficients::compute(sourceX, sourceY, got);

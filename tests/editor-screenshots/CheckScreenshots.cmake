@@ -1,23 +1,15 @@
 # Draws the editor's pictures into WORK with the script and checks that they are the committed
 # ones in COMMITTED, byte for byte.
-# cmake -DSCRIPT=<script> -DRENDER=<uidesc-render> -DCOMMITTED=<folder> -DWORK=<folder> -P CheckScreenshots.cmake
-# NAMES (separated by commas) and TARGET name the pictures and the target that draws them: by default the
-# encoder's, editor-normal.png and editor-giant.png by editor-screenshots.
+# cmake -DSCRIPT=<script> -DPRIVATE_X=<velmora-private-x> -DSHOT=<velmora-editor-shot> -DBUNDLE=<bundle>
+#       -DCOMMITTED=<folder> -DWORK=<folder> -P CheckScreenshots.cmake
 cmake_minimum_required(VERSION 3.22)
-if(NOT NAMES)
-    set(NAMES editor-normal.png editor-giant.png)
-endif()
-string(REPLACE "," ";" NAMES "${NAMES}")
-if(NOT TARGET)
-    set(TARGET editor-screenshots)
-endif()
 file(REMOVE_RECURSE "${WORK}")
-execute_process(COMMAND bash "${SCRIPT}" "${RENDER}" "${WORK}" RESULT_VARIABLE result)
+execute_process(COMMAND bash "${SCRIPT}" "${PRIVATE_X}" "${SHOT}" "${BUNDLE}" "${WORK}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "the screenshot script failed (${result})")
 endif()
 set(failures "")
-foreach(name IN LISTS NAMES)
+foreach(name editor-normal.png editor-giant.png)
     if(NOT EXISTS "${WORK}/${name}")
         string(APPEND failures "\n  ${name}: not drawn")
     elseif(NOT EXISTS "${COMMITTED}/${name}")
@@ -26,7 +18,7 @@ foreach(name IN LISTS NAMES)
         file(SHA256 "${WORK}/${name}" drawn)
         file(SHA256 "${COMMITTED}/${name}" committed)
         if(NOT drawn STREQUAL committed)
-            string(APPEND failures "\n  ${name}: differs from docs/ (run the target ${TARGET} and commit)")
+            string(APPEND failures "\n  ${name}: differs from docs/ (run the target editor-screenshots and commit)")
         endif()
     endif()
 endforeach()

@@ -215,7 +215,7 @@ void checkEditor(CheckLog& log, juce::AudioPluginFormat& format, const juce::Plu
     // "Scale GUI" at giant through JUCE's parameter, and back to normal: the window follows, giant
     // at 150 % of the template.
     const std::pair<float, juce::Rectangle<int>> scales[] = {
-        {1.0f, {kWidth * 3 / 2, kHeight * 3 / 2}}, {0.0f, {363, 259}}, {0.6f, {kWidth, kHeight}}};
+        {1.0f, {kWidth * 3 / 2, kHeight * 3 / 2}}, {0.0f, {364, 260}}, {0.6f, {kWidth, kHeight}}};
     for (const auto& [value, size] : scales) {
         setParameter(*plugin, kParamScaleGUI, value);
         runUntil([&] { return editor->getWidth() == size.getWidth() && server.geometry(top).getWidth() == size.getWidth(); },

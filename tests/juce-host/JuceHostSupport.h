@@ -5,6 +5,8 @@
 // the instances they create and only borrow them to these helpers.
 #pragma once
 
+#include "VelmoraParameters.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -19,11 +21,11 @@ constexpr int kMaxChannels = 16;
 constexpr double kValueTolerance = 1.0e-6;
 
 // VST3 parameter IDs the plug-in publishes.
-constexpr int kParamX = 2;
-constexpr int kParamY = 3;
-constexpr int kParamNFC = 6;
-constexpr int kParamScaleGUI = 131077;
-constexpr int kParamBypass = 131072;
+constexpr int kParamX = ControlID::kX;
+constexpr int kParamY = ControlID::kY;
+constexpr int kParamNFC = ControlID::kNFC;
+constexpr int kParamScaleGUI = ControlID::kScaleGUI;
+constexpr int kParamBypass = static_cast<int>(kBypassParamID);
 
 using Gains = std::array<double, kMaxChannels>;
 

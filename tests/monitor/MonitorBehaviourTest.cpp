@@ -3,6 +3,8 @@
 // the listener's head, Gain, the equaliser, bypass, and blocks without buffers or with NaN.
 #include "MonitorFixture.h"
 
+#include "MathConstants.h"
+
 #include "ProcessBlock.h"
 
 #include "pluginterfaces/vst/vstspeaker.h"
@@ -31,7 +33,7 @@ Channels still(double azimuth, int frames)
 {
     // An orbit so slow that the source stays put; then turned to the azimuth.
     Channels mix = orbitingNoise(frames, 48000.0, 1e12, 3);
-    const double a = azimuth * M_PI / 180.0;
+    const double a = azimuth * Velmora::kPi / 180.0;
     const double sectoral[4] = {1.0, 1.0, std::sqrt(3.0) / 2.0, std::sqrt(5.0 / 8.0)};
     for (int n = 1; n <= 3; ++n) {
         for (size_t i = 0; i < mix[0].size(); ++i) {

@@ -1,81 +1,34 @@
 // The monitor's editor through the built bundle, as a Linux host opens it (a frame with a run loop
-// of the test's own, an X window of the test's own under the X server of $DISPLAY; skipped
-// without one): it opens at its template's size, follows "Scale GUI" through the six sizes, turns
+// of the test's own, a parent window on the test program's private X server; skipped where Xvfb is
+// not installed): it opens at its template's size, follows "Scale GUI" through the six sizes, turns
 // the head with Yaw, lights the meters while audio plays, and shows the HRTF set's state.
-#include "BundleFixture.h"
-#include "HostPlugFrame.h"
+#include "BundleEditorFixture.h"
 #include "ProcessBlock.h"
-#include "X11TestDisplay.h"
 
-#include "pluginterfaces/gui/iplugview.h"
 #include "public.sdk/source/common/memorystream.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
-using VST3Host::HostPlugFrame;
-using VSTGUI::testing::TestDisplay;
 
 namespace {
 
 constexpr ParamID kYaw = 2;
 constexpr ParamID kScaleGUI = 0x20005;
 
-class MonitorEditor : public HostedInstance {
+class MonitorEditor : public BundleEditorTest {
 protected:
-    void SetUp() override
-    {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display (./test.sh starts Xvfb)";
-        ASSERT_TRUE(display.isOpen());
-        HostedInstance::SetUp();
-        parent = display.createParent(50, 50, 860, 620, 0xff00ff);
-    }
-    void TearDown() override
-    {
-        if (view)
-            view->removed();
-        view = nullptr;
-        if (parent)
-            display.destroy(parent);
-        HostedInstance::TearDown();
-    }
-    tresult attach()
-    {
-        view = owned(plugin->controller()->createView("editor"));
-        if (!view)
-            return kInternalError;
-        view->setFrame(&frame);
-        return view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)), kPlatformTypeX11EmbedWindowID);
-    }
-    void settle(int ms = 150)
-    {
-        display.sync();
-        frame.runFor(ms);
-        display.sync();
-    }
-    xcb_window_t editorWindow()
-    {
-        const auto children = display.children(parent);
-        return children.empty() ? 0 : children.front();
-    }
     // The pixels of a rectangle of the editor (frame coordinates at 100 %).
     std::vector<uint32_t> pixels(int x, int y, int width, int height)
     {
         return display.image(editorWindow(), static_cast<int16_t>(x), static_cast<int16_t>(y),
                              static_cast<uint16_t>(width), static_cast<uint16_t>(height));
     }
-
-    TestDisplay display;
-    xcb_window_t parent = 0;
-    HostPlugFrame frame;
-    IPtr<IPlugView> view;
 };
 
 }  // namespace
@@ -88,7 +41,7 @@ TEST_F(MonitorEditor, OpensAtItsTemplatesSizeAndFollowsEveryScale)
     ASSERT_EQ(view->getSize(&size), kResultOk);
     EXPECT_EQ(size.getWidth(), 560);
     EXPECT_EQ(size.getHeight(), 400);
-    const int sizes[][2] = {{363, 259}, {420, 300}, {476, 340}, {560, 400}, {700, 500}, {840, 600}};
+    const int sizes[][2] = {{364, 260}, {420, 300}, {476, 340}, {560, 400}, {700, 500}, {840, 600}};
     for (int index = 5; index >= 0; --index) {
         frame.resizes.clear();
         plugin->controller()->setParamNormalized(kScaleGUI, index / 5.0);

@@ -1,5 +1,7 @@
 #include "MonitorFixture.h"
 
+#include "MathConstants.h"
+
 #include "ProcessBlock.h"
 
 #include "public.sdk/source/common/memorystream.h"
@@ -98,7 +100,7 @@ Channels orbitingNoise(int frames, double rate, double turnSeconds, uint32_t see
     const double sectoral[4] = {1.0, 1.0, std::sqrt(3.0) / 2.0, std::sqrt(5.0 / 8.0)};
     for (int i = 0; i < frames; ++i) {
         const float s = noise(random);
-        const double azimuth = 2.0 * M_PI * i / (turnSeconds * rate);
+        const double azimuth = 2.0 * Velmora::kPi * i / (turnSeconds * rate);
         mix[0][static_cast<size_t>(i)] = s;
         for (int n = 1; n <= 3; ++n) {
             mix[static_cast<size_t>(n * n)][static_cast<size_t>(i)] = static_cast<float>(s * sectoral[n] * std::sin(n * azimuth));

@@ -1,5 +1,5 @@
-// FrameByFrameEncoder: the encoder as defined, one frame at a time, for tests to hold the
-// plug-in's optimised engines against: sixteen scalar smoothers gliding towards the gains of the
+// FrameByFrameEncoder: the encoder written out plainly, one frame at a time, for tests to hold
+// the plug-in's optimised engines against: sixteen scalar smoothers gliding towards the gains of the
 // position given at each block start, output channel c = step result c times the input, rounded
 // to single precision; the six channels without a gain on the horizontal plane (ACN 2, 5, 7, 10,
 // 12, 14) are exact zeros. Single-threaded test code.

@@ -1,7 +1,8 @@
 // Keeps pixman loaded for the whole test program, as it is in a host that draws anything: the
 // plug-in module links it (under cairo), and pixman allocates its tables when it is loaded and
-// never frees them, so a program that loads and unloads the module with nothing else holding
-// pixman shows that memory as lost once per load. Linked into the programs that load the bundle.
+// never frees them. The module keeps its libraries loaded once it has loaded them (see
+// source/vst3/ResidentDependencies.h), so this only makes the programs that load the bundle
+// start as such a host does; tests/vst3/RepeatedLoadingTest.cpp checks a host without it.
 #include <pixman.h>
 
 namespace {

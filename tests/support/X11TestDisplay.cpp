@@ -1,6 +1,8 @@
 // The X11 tests' own connection to the display; see X11TestDisplay.h.
 #include "X11TestDisplay.h"
 
+#include "PrivateXServer.h"
+
 #include <gtest/gtest.h>
 #include <xcb/res.h>
 #include <xcb/xtest.h>
@@ -23,7 +25,7 @@ int16_t coordinate(CCoord value) { return static_cast<int16_t>(std::lround(value
 
 TestDisplay::TestDisplay()
 {
-    if (!std::getenv("DISPLAY"))
+    if (!PrivateXServer::forThisProcess())
         return;
     connection = connectToDisplay();
     if (!connection)
@@ -224,11 +226,22 @@ std::map<std::string, uint32_t> TestDisplay::resourceTotals()
     return totals;
 }
 
+void requirePrivateXServer()
+{
+    std::string why;
+    if (PrivateXServer::forThisProcess(&why))
+        return;
+    if (why == "no Xvfb")
+        GTEST_SKIP() << "no X display (Xvfb is not installed)";
+    FAIL() << "cannot start a private X server: " << why;
+}
+
 void X11TestCase::SetUp()
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no X display (./test.sh starts Xvfb)";
-    ASSERT_TRUE(display.isOpen()) << "cannot reach the X server of DISPLAY=" << std::getenv("DISPLAY");
+    requirePrivateXServer();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ASSERT_TRUE(display.isOpen()) << "cannot reach the private X server on " << std::getenv("DISPLAY");
 }
 
 std::string imageDifference(const std::vector<uint32_t>& actual, const std::vector<uint32_t>& expected, int width)

@@ -1,7 +1,9 @@
-// The X11 tests' own connection to the X server named by $DISPLAY, doing what a host does:
+// The X11 tests' own connection to the test program's private X server (PrivateXServer, started
+// at the first use, which also points the toolkit's connections at it), doing what a host does:
 // parent windows, focus, pixels read back with get-image, synthetic input through XTEST, and a
-// count of what the server holds; a test base that skips without a display; and a comparison of
-// images for failure messages. Test code only; UI thread.
+// count of what the server holds (no other program is connected to it); a test base that skips
+// where Xvfb is not installed; and a comparison of images for failure messages. Test code only;
+// UI thread.
 #pragma once
 
 #include "vstgui/base/Geometry.h"
@@ -67,7 +69,12 @@ private:
     xcb_key_symbols_t* keySymbols{nullptr};
 };
 
-// The base of the X11 tests: skips without a display, fails when the display cannot be reached.
+// For a test's SetUp: starts the process's private X server, or skips the test where Xvfb is
+// not installed and fails it where the server does not start (check IsSkipped() and
+// HasFatalFailure() after).
+void requirePrivateXServer();
+
+// The base of the X11 tests: skips without Xvfb, fails when the server cannot be reached.
 class X11TestCase : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -48,6 +48,47 @@ TEST(OptionMenu, EntriesAndRange)
     EXPECT_FALSE(f.menu->popup()) << "nothing to show";
 }
 
+TEST(OptionMenu, ShowsADropDownMarkAndPopsUpInItsOwnColours)
+{
+    MenuFixture f;
+    const CColor text(230, 234, 239), field(15, 18, 22), frame(59, 67, 78), panel(27, 31, 36), accent(79, 209, 197);
+    // Without colours of its own the list takes the menu's.
+    EXPECT_EQ(f.menu->getPopupBackColor(), f.menu->getBackColor());
+    EXPECT_EQ(f.menu->getCheckColor(), f.menu->getFontColor());
+    f.menu->setFontColor(text);
+    f.menu->setBackColor(field);
+    f.menu->setFrameColor(frame);
+    f.menu->setPopupBackColor(panel);
+    f.menu->setCheckColor(accent);
+    f.menu->setValue(2);
+
+    // The mark: at the right end, beside the title, in the font colour on the field.
+    const CRect mark = f.menu->getDropDownMarkRect();
+    EXPECT_LE(mark.right, 110 - 6);
+    EXPECT_GT(mark.left, 60);
+    EXPECT_GT(mark.getHeight(), 2);
+    EXPECT_LE(f.menu->getTitleRect().right, mark.left);
+    EXPECT_EQ(f.editor.pixelAt(CPoint(mark.getCenter().x, mark.top + 1)), text);
+    EXPECT_EQ(f.editor.pixelAt(CPoint(mark.getCenter().x, mark.bottom + 2)), field);
+
+    COptionMenuPopup* popup = openPopup(f);
+    ASSERT_NE(popup, nullptr);
+    f.editor.move(popup->entryRect(1).getCenter(), 0);
+    ASSERT_EQ(popup->getHighlighted(), 1);
+    const auto besideText = [&](int index) {
+        const CRect r = popup->entryRect(index);
+        return f.editor.pixelAt(CPoint(r.right - 3, r.getCenter().y));
+    };
+    EXPECT_EQ(besideText(0), panel) << "an entry";
+    const CColor lit = besideText(1);
+    EXPECT_NE(lit, panel) << "the entry under the pointer";
+    EXPECT_LT(lit.red, text.red);
+    EXPECT_GT(lit.red, panel.red);
+    const CRect chosen = popup->entryRect(2);
+    EXPECT_EQ(f.editor.pixelAt(CPoint(chosen.left + 5, chosen.getCenter().y)), accent) << "the chosen entry's mark";
+    EXPECT_EQ(besideText(2), panel);
+}
+
 TEST(OptionMenu, ClickOpensTheListAndAClickOnAnEntryChoosesIt)
 {
     MenuFixture f;

@@ -69,6 +69,30 @@ TEST(Tooltips, ShownAfterTheDelayBesideThePointer)
     EXPECT_TRUE(s.idle());
 }
 
+TEST(Tooltips, ShownAtTheFramesZoomInItsColours)
+{
+    Scene s;
+    s.hover(CPoint(20, 20));
+    s.delayPasses();
+    ASSERT_TRUE(s.shown());
+    const TooltipStyle plain = s.editor.screen->getTooltipStyle();
+    EXPECT_EQ(plain.zoom, 1.5);
+    EXPECT_EQ(plain.background, TooltipStyle().background) << "the default colours";
+
+    const CColor background(27, 31, 36), border(59, 67, 78), text(230, 234, 239);
+    s.editor.frame->setTooltipColors(background, border, text);
+    s.editor.frame->setTransform(CGraphicsTransform().scale(0.65, 0.65));
+    s.editor.zoom = 0.65;
+    s.hover(CPoint(60, 20));
+    s.delayPasses();
+    ASSERT_TRUE(s.shown());
+    const TooltipStyle styled = s.editor.screen->getTooltipStyle();
+    EXPECT_DOUBLE_EQ(styled.zoom, 0.65);
+    EXPECT_EQ(styled.background, background);
+    EXPECT_EQ(styled.frame, border);
+    EXPECT_EQ(styled.text, text);
+}
+
 TEST(Tooltips, TextComesFromTheViewOrTheNearestEnclosingOne)
 {
     Scene s;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <sched.h>
 
 using VelmoraRender::ExitCode;
 
@@ -60,6 +62,63 @@ TEST_F(BatchRender, ABadJobIsReportedAndTheOthersAreRendered)
     EXPECT_EQ(scene.info.frames, 6000);
 }
 
+// A job's name goes into messages escaped and cut: no line break, terminal escape or megabyte
+// line comes out of a batch file.
+TEST_F(BatchRender, JobNamesArePrintedEscapedAndCut)
+{
+    const std::string name = "two\\nlines\\u001b[31mred" + std::string(100000, 'n');
+    writeText("batch.json", R"({"jobs": [{"name": ")" + name + R"(", "file": "gone.wav", "output": "x.wav"}]})");
+    const CommandResult result = run({"--batch", path("batch.json"), "-j", "1"});
+    EXPECT_EQ(result.code, static_cast<int>(ExitCode::batchIncomplete)) << result.err.substr(0, 300);
+    EXPECT_NE(result.err.find("job 1 (two\\nlines\\x1b[31mred"), std::string::npos) << result.err.substr(0, 300);
+    EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err.substr(0, 300);
+    EXPECT_LT(result.err.size(), 1000u);
+}
+
+// Outputs may go into folders that do not exist yet, in a batch as in a render alone; a folder
+// that only a failed job would have filled is gone afterwards.
+TEST_F(BatchRender, MissingOutputFoldersAreMadeAndTheEmptyOnesRemoved)
+{
+    writeText("batch.json", R"({"jobs": [
+        {"file": "a.wav", "output": "out/a.wav", "binaural": "out/hp/a.wav", "plot": "plots/a.png"},
+        {"file": "a.wav", "output": "out/b.wav"},
+        {"file": "gone.wav", "output": "failed/deeper/c.wav"}]})");
+    const CommandResult result = run({"--batch", path("batch.json"), "-q"});
+    EXPECT_EQ(result.code, static_cast<int>(ExitCode::batchIncomplete)) << result.err;
+    for (const char* name : {"out/a.wav", "out/hp/a.wav", "out/b.wav"})
+        EXPECT_EQ(readAudio(name).info.frames, 6000) << name;
+    EXPECT_TRUE(std::filesystem::is_regular_file(path("plots/a.png")));
+    EXPECT_FALSE(std::filesystem::exists(path("failed")));
+
+    const CommandResult alone = run({path("a.wav"), "-o", path("new/sub/a.wav"), "-q"});
+    ASSERT_EQ(alone.code, 0) << alone.err;
+    EXPECT_EQ(readAudio("new/sub/a.wav").info.frames, 6000);
+}
+
+// Without -j a batch runs one worker per core the process may use, not per core of the machine.
+TEST_F(BatchRender, TheDefaultWorkersAreTheCoresTheProcessMayUse)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    int allowed = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && allowed < 2; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &some);
+            ++allowed;
+        }
+    writeText("batch.json", R"({"jobs": [{"file": "a.wav", "output": "1.wav"}, {"file": "a.wav", "output": "2.wav"},
+                                          {"file": "a.wav", "output": "3.wav"}]})");
+    ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+    const CommandResult result = run({"--batch", path("batch.json")});
+    sched_setaffinity(0, sizeof all, &all);
+    EXPECT_EQ(result.code, 0) << result.err;
+    const std::string expected = "3 of 3 jobs rendered on " + std::to_string(allowed) + " worker" + (allowed == 1 ? "" : "s") + " in ";
+    EXPECT_NE(result.out.find(expected), std::string::npos) << result.out;
+}
+
 // Sixteen jobs on four workers, all rendered, quietly; exit 0.
 TEST_F(BatchRender, EveryJobOfALargerBatchIsRendered)
 {
@@ -100,6 +159,26 @@ TEST_F(BatchRender, AFileThatDescribesJobsWronglyStartsNone)
         {R"({"jobs": [{"file": "a.wav", "output": "x.wav"}, {"file": "x.wav", "output": "y.wav"}]})",
          "job 2 reads " },
         {R"({"jobs": [{"file": "a.wav", "output": "x.wav", "subtype": "pcm8"}]})", "\"subtype\" must be one of"},
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav", "gain": 2}]})", "(did you mean \"gain_db\"?)"},
+        // Nothing a batch reads is written by any of its jobs: the batch file, another job's
+        // keyframes, HRTF set or state, the sources of a scene, a job's own input.
+        {R"({"jobs": [{"file": "a.wav", "output": "batch.json"}]})", "job 1 would overwrite the batch file itself"},
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav", "plot": "./batch.json"}]})",
+         "job 1 would overwrite the batch file itself"},
+        {R"({"jobs": [{"file": "a.wav", "path": "k.csv", "output": "x.wav"}, {"file": "b.wav", "output": "k.csv"}]})",
+         "job 1 reads "},
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav", "binaural": "h.wav", "hrtf": "set.sofa"},
+                      {"file": "b.wav", "output": "y.wav", "plot": "set.sofa"}]})", "job 1 reads "},
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav", "state": "s.bin"},
+                      {"file": "b.wav", "output": "y.wav", "save_state": "s.bin"}]})", "job 1 reads "},
+        {R"({"jobs": [{"scene": "scene.json", "output": "x.wav"}, {"file": "b.wav", "output": "a.wav"}]})",
+         "job 1 reads " },
+        {R"({"jobs": [{"file": "a.wav", "output": "a.wav"}]})", "job 1: --output would overwrite the input "},
+        {R"({"jobs": [{"file": "a.wav", "output": "x.wav", "binaural": "x.wav"}]})", "job 1 writes "},
+        // A NUL would cut the name short, so that the two would write one file.
+        {R"({"jobs": [{"file": "a.wav", "output": "a1.wav"}, {"file": "a.wav", "output": "a1.wav\u0000x"}]})",
+         "job 2: \"output\" holds a NUL character"},
+        {R"({"jobs": [{"file": "a.wav\u0000.csv", "output": "x.wav"}]})", "\"file\" holds a NUL character"},
     };
     for (const auto& c : cases) {
         writeText("batch.json", c.text);

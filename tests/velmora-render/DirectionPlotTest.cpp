@@ -4,6 +4,7 @@
 #include "CircularHarmonics.h"
 #include "DirectionMap.h"
 #include "DirectionPlot.h"
+#include "MathConstants.h"
 #include "RenderFixture.h"
 
 #include <cairo.h>
@@ -17,7 +18,7 @@ using namespace VelmoraRender;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 
 int loudestRow(const std::vector<double>& energies, int column)
 {

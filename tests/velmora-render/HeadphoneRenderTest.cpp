@@ -2,6 +2,7 @@
 // Velmora.vst3, with --binaural and the default HRTF set (KEMAR, measured at 44.1 kHz, so a
 // 48 kHz render resamples it). Where a source is heard (level and time differences between the
 // ears, the front/back cue of the pinnae), the file itself, the loudness lines, and the errors.
+#include "MathConstants.h"
 #include "RenderError.h"
 #include "RenderFixture.h"
 
@@ -16,7 +17,7 @@ using VelmoraRender::ExitCode;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 constexpr int kRate = 48000;
 constexpr int kFrame = 2048;
 

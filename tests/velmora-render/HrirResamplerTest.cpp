@@ -1,5 +1,6 @@
 // The HRIR resampler keeps a response's frequency response (gain and delay) across rates.
 #include "HrirResampler.h"
+#include "MathConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ using VelmoraRender::resampleImpulseResponse;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 
 // The response's value at `hz`, for samples at `rate`.
 std::complex<double> responseAt(const std::vector<float>& h, double rate, double hz)

@@ -3,6 +3,7 @@
 #include "DiffuseFieldEqualiser.h"
 #include "HeadphoneFilters.h"
 #include "HrtfSet.h"
+#include "MathConstants.h"
 #include "RenderError.h"
 #include "RenderFixture.h"
 #include "RingDecoder.h"
@@ -16,7 +17,7 @@ using namespace VelmoraRender;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 
 std::string fixture(const std::string& name) { return std::string(VELMORA_SOFA_FIXTURES) + "/" + name; }
 

@@ -1,6 +1,7 @@
 // Integrated loudness and true peak against the BS.1770 reference figures and libebur128's own
 // gating.
 #include "LoudnessMeter.h"
+#include "MathConstants.h"
 #include "RenderFixture.h"
 
 #include <ebur128.h>
@@ -14,7 +15,7 @@ using VelmoraRender::LoudnessMeter;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 
 std::vector<float> sine(double hz, double amplitude, double phase, int rate, double seconds)
 {

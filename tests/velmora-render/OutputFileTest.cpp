@@ -15,6 +15,7 @@
 #include <functional>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -251,6 +252,42 @@ TEST_F(Outputs, NeitherStagingShowsTheFileBeforeCommitAndBothReplaceTheOldOne)
     }
 }
 
+// A render killed in the instant between naming its file and renaming it over the old one leaves
+// a hidden file that names its process; the next render to that name removes those of processes
+// that are gone, and nothing else.
+TEST_F(Outputs, TheHiddenFilesOfAKilledRenderAreRemovedByTheNext)
+{
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string dead = ".out.wav.velmora-" + std::to_string(gone) + "-0badcafe";
+    const std::string deadStaged = ".out.wav.velmora-" + std::to_string(gone) + "-Ab12Cd";
+    const std::string alive = ".out.wav.velmora-" + std::to_string(getpid()) + "-00c0ffee";
+    const std::string otherOutput = ".map.png.velmora-" + std::to_string(gone) + "-0badcafe";
+    const std::vector<std::string> kept = {alive, otherOutput, ".out.wav.velmora-notapid", ".out.wav.keep"};
+    for (const std::string& name : kept)
+        writeText(name, "someone's");
+    writeText(dead, "left by a killed render");
+    writeText(deadStaged, "left by a killed render");
+    writeAudio("in.wav", {noise(2000, 9)});
+    for (PendingFile::Staging staging : {PendingFile::Staging::unnamed, PendingFile::Staging::hidden}) {
+        writeText(dead, "left by a killed render");
+        PendingFile pending(path("out.wav"), ExitCode::outputUnwritable, staging);
+        EXPECT_FALSE(std::filesystem::exists(path(dead)));
+        EXPECT_FALSE(std::filesystem::exists(path(deadStaged)));
+        for (const std::string& name : kept)
+            EXPECT_TRUE(std::filesystem::exists(path(name))) << name;
+    }
+    writeText(dead, "left by a killed render");
+    const CommandResult result = run({path("in.wav"), "-o", path("out.wav"), "-q"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    std::set<std::string> expected(kept.begin(), kept.end());
+    expected.insert({"in.wav", "out.wav"});
+    EXPECT_EQ(files(), expected);
+}
+
 // SIGKILL gives the renderer no chance to clean up: only files without a name stay out of sight.
 // The input is a FIFO fed a second of a longer file, so the render stops half-way at a known
 // point, its output's staging file holding several chunks.
@@ -269,6 +306,43 @@ TEST_F(Outputs, AKilledRenderLeavesNothingBehind)
     EXPECT_EQ(renderer.wait(), 128 + SIGKILL);
     close(fd);
     EXPECT_EQ(files(), std::set<std::string>{"in.wav"});
+}
+
+// A FIFO that no one reads: the render waits for a reader, and SIGINT or SIGTERM end the wait
+// at once with the truth: nothing was written, and a reader that comes later gets nothing.
+TEST_F(Outputs, AFifoWithoutAReaderWaitsUntilASignalEndsTheWait)
+{
+    writeAudio("in.wav", {noise(4800, 8)});
+    for (const int signal : {SIGINT, SIGTERM}) {
+        ASSERT_EQ(mkfifo(path("out.wav").c_str(), 0644), 0);
+        RendererProcess renderer({path("in.wav"), "-o", path("out.wav"), "--plot", path("map.png"), "--plugin",
+                                  VELMORA_BUNDLE_PATH, "-q"});
+        // Its input open, its handlers are in place; the FIFO comes next (or already waits).
+        ASSERT_GT(renderer.waitForOpenFileIn(folder(), 1, 30.0), 0) << renderer.err();
+        kill(renderer.pid(), signal);
+        usleep(200000);
+        // A reader after the signal finds no writer (a renderer still waiting would now write).
+        const int reader = open(path("out.wav").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        std::string bytes;
+        pollfd ready{reader, POLLIN, 0};
+        while (poll(&ready, 1, 300) == 1) {
+            char buffer[4096];
+            const ssize_t got = read(reader, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+        close(reader);
+        EXPECT_EQ(renderer.wait(), static_cast<int>(ExitCode::interrupted)) << signal;
+        EXPECT_EQ(bytes.size(), 0u) << signal;
+        EXPECT_NE(renderer.err().find("velmora-render: error: interrupted while " + path("out.wav") +
+                                      " waited for a reader; nothing was written"),
+                  std::string::npos)
+            << renderer.err();
+        EXPECT_EQ(files(), (std::set<std::string>{"in.wav", "out.wav"}));
+        std::filesystem::remove(path("out.wav"));
+    }
 }
 
 // A FIFO whose reader leaves: the render ends with the write error, not killed by SIGPIPE, and

@@ -105,3 +105,15 @@ TEST(EncoderCircle, MovesOnlyFartherPointsOntoTheCircleKeepingTheirDirection)
         EXPECT_NEAR(p.y, c.out.y, 1e-12) << c.in.x << ", " << c.in.y;
     }
 }
+
+// A UTF-8 byte-order mark before the first line is not part of it, header or key; anywhere else
+// it is a bad line.
+TEST(KeyframeFile, SkipsAByteOrderMarkBeforeTheFirstLine)
+{
+    for (const char* text : {"\xEF\xBB\xBF" "0,1,1\n2,2,2\n", "\xEF\xBB\xBF" "seconds,x,y\n0,1,1\n2,2,2\n"}) {
+        const std::vector<Keyframe> keys = parse(text);
+        ASSERT_EQ(keys.size(), 2u) << text;
+        EXPECT_DOUBLE_EQ(keys[0].position.x, 1.0);
+    }
+    EXPECT_THROW(parse("0,1,1\n\xEF\xBB\xBF" "2,2,2\n"), RenderError);
+}

@@ -1,13 +1,14 @@
-// ReferenceEncoder: a stand-in for the hosted Velmora plug-in, so that the renderer's tests run
-// before the VST3 hosting exists. It behaves as the plug-in does behind the host interface: X
-// and Y arrive as 32-bit parameter values and take effect at the next block start, the sixteen
-// gains are the core's coefficients for that position and glide there through the core's
-// one-pole smoothers, the first block fades in from silence, and the state is the plug-in's
-// 42-byte blob (X, Y, NFC, "Scale GUI", bypass). Single-threaded, as the renderer uses it.
+// ReferenceEncoder: a stand-in for the hosted Velmora plug-in, so that the renderer's tests can
+// check the renderer apart from the plug-in bundle. It behaves as the plug-in does behind the
+// host interface: X and Y arrive as 32-bit parameter values and take effect at the next block
+// start, the sixteen gains are the core's coefficients for that position and glide there
+// through the core's one-pole smoothers, the first block fades in from silence, and the state
+// is the plug-in's 42-byte blob (X, Y, NFC, "Scale GUI", bypass). Single-threaded, as the renderer uses it.
 #pragma once
 
-#include "BlockEncoder.h"
+#include "RenderEncoder.h"
 #include "DeZipper.h"
+#include "VelmoraParameters.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,10 +27,11 @@ public:
 
 private:
     int channels_;
-    float x_ = 4.0f;  // the plug-in's defaults
-    float y_ = 0.0f;
-    double nfc_ = 0.0;
-    double scaleGui_ = 3.0;
+    // The plug-in's defaults.
+    float x_ = static_cast<float>(VelmoraParameters::kX.defaultValue);
+    float y_ = static_cast<float>(VelmoraParameters::kY.defaultValue);
+    double nfc_ = VelmoraParameters::kNFC.defaultValue;
+    double scaleGui_ = VelmoraParameters::kScaleGUIDefaultIndex;
     bool bypass_ = false;
     double coefficients_[16] = {};
     DeZipper smoothers_[16];

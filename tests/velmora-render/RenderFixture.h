@@ -4,7 +4,7 @@
 // exit code and both output streams captured. Output WAVs are read back as planar channels.
 #pragma once
 
-#include "BlockEncoder.h"
+#include "RenderEncoder.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

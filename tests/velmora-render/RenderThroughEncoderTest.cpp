@@ -4,6 +4,7 @@
 // trip); the suite Render checks what the renderer itself does (mixing, conventions, blocks,
 // channel picks, files).
 #include "AmbisonicCoefficients.h"
+#include "MathConstants.h"
 #include "RenderFixture.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 
 std::string number(double v)
 {

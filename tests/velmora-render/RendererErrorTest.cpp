@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 
 using VelmoraRender::ExitCode;
 
@@ -75,6 +76,11 @@ protected:
         writeText("scene-channel.json", R"({"sources": [{"file": "stereo.wav", "channel": 3}]})");
         writeText("scene-path.json", R"({"sources": [{"file": "in.wav", "path": "bad.csv"}]})");
         writeText("short.state", "0123456789");
+        writeText("scene-ok.json", R"({"sources": [{"file": "in.wav", "path": "good.csv"}]})");
+        writeText("set.sofa", "stands for an HRTF set: nothing reads it before the outputs are checked\n");
+        std::filesystem::create_directory(path("sub"));
+        std::filesystem::create_symlink("good.csv", path("link.csv"));
+        std::filesystem::create_hard_link(path("good.csv"), path("hard.csv"));
     }
 
     std::vector<std::string> expand(const std::vector<std::string>& args) const
@@ -108,7 +114,7 @@ TEST_F(RenderErrors, EachFailureHasItsCodeAOneLineMessageAndLeavesNoFile)
         {"scene not JSON", {"--scene", "@scene-syntax.json", "-o", "@out.wav"}, ExitCode::badScene,
          "scene-syntax.json: not valid JSON: "},
         {"scene unknown key", {"--scene", "@scene-key.json", "-o", "@out.wav"}, ExitCode::badScene,
-         "scene-key.json: source 1: unknown key \"gain\""},
+         "scene-key.json: source 1: unknown key \"gain\" (did you mean \"gain_db\"?)"},
         {"scene source without file", {"--scene", "@scene-nofile.json", "-o", "@out.wav"}, ExitCode::badScene,
          "source 1: \"file\" is missing"},
         {"scene without sources", {"--scene", "@scene-empty.json", "-o", "@out.wav"}, ExitCode::badScene,
@@ -123,13 +129,16 @@ TEST_F(RenderErrors, EachFailureHasItsCodeAOneLineMessageAndLeavesNoFile)
          "cannot read state file "},
         {"state refused", {"@in.wav", "--state", "@short.state", "-o", "@out.wav"}, ExitCode::badState,
          "the plug-in refused the state in "},
-        {"output folder missing", {"@in.wav", "-o", "@nowhere/out.wav"}, ExitCode::outputUnwritable,
-         "nowhere/out.wav: No such file or directory"},
+        {"output folder cannot be made", {"@in.wav", "-o", "@text.wav/out.wav"}, ExitCode::outputUnwritable,
+         "text.wav/out.wav: Not a directory"},
+        // The folders made for the outputs go again when the render fails.
+        {"output folders made, then the render failed", {"@in.wav", "--state", "@short.state", "-o", "@new/deeper/out.wav"},
+         ExitCode::badState, "the plug-in refused the state in "},
         {"output is a folder", {"@in.wav", "-o", "@"}, ExitCode::outputUnwritable, "it is a folder"},
-        {"saved state unwritable", {"@in.wav", "-o", "@out.wav", "--save-state", "@nowhere/s.bin"},
-         ExitCode::outputUnwritable, "nowhere/s.bin"},
-        {"plot unwritable", {"@in.wav", "-o", "@out.wav", "--plot", "@nowhere/plot.png"}, ExitCode::plotUnwritable,
-         "nowhere/plot.png"},
+        {"saved state unwritable", {"@in.wav", "-o", "@out.wav", "--save-state", "@text.wav/s.bin"},
+         ExitCode::outputUnwritable, "text.wav/s.bin"},
+        {"plot unwritable", {"@in.wav", "-o", "@out.wav", "--plot", "@text.wav/plot.png"}, ExitCode::plotUnwritable,
+         "text.wav/plot.png"},
         {"bundle does not load", {"@in.wav", "-o", "@out.wav", "--plugin", "@nothing.vst3"},
          ExitCode::encoderUnavailable, "nothing.vst3", Encoder::plugin},
         {"bundle refuses the buses", {"@in.wav", "-o", "@out.wav"}, ExitCode::encoderRefused, "refuses",
@@ -153,6 +162,36 @@ TEST_F(RenderErrors, EachFailureHasItsCodeAOneLineMessageAndLeavesNoFile)
         {"output over the input", {"@in.wav", "-o", "@in.wav"}, ExitCode::usage, "would overwrite the input"},
         {"plot over the output", {"@in.wav", "-o", "@out.wav", "--plot", "@out.wav"}, ExitCode::usage,
          "name the same file"},
+        // Every file a render reads is safe from every file it writes, under any of its names.
+        {"output over the keyframes", {"@in.wav", "--path", "@good.csv", "-o", "@good.csv"}, ExitCode::usage,
+         "--output would overwrite the keyframe file "},
+        {"output over the scene", {"--scene", "@scene-ok.json", "-o", "@scene-ok.json"}, ExitCode::usage,
+         "--output would overwrite the scene file "},
+        {"plot over a scene's keyframes", {"--scene", "@scene-ok.json", "-o", "@out.wav", "--plot", "@good.csv"},
+         ExitCode::usage, "--plot would overwrite the keyframe file "},
+        {"plot over the state", {"@in.wav", "--state", "@short.state", "-o", "@out.wav", "--plot", "@short.state"},
+         ExitCode::usage, "--plot would overwrite the state file "},
+        {"saved state over the state",
+         {"@in.wav", "--state", "@short.state", "-o", "@out.wav", "--save-state", "@short.state"}, ExitCode::usage,
+         "--save-state would overwrite the state file "},
+        {"headphones over the HRTF set", {"@in.wav", "-o", "@out.wav", "--binaural", "@set.sofa", "--hrtf", "@set.sofa"},
+         ExitCode::usage, "--binaural would overwrite the HRTF set "},
+        {"output over the HRTF set", {"@in.wav", "-o", "@set.sofa", "--binaural", "@hp.wav", "--hrtf", "@set.sofa"},
+         ExitCode::usage, "--output would overwrite the HRTF set "},
+        {"through ./", {"@in.wav", "--path", "@good.csv", "-o", "@./good.csv"}, ExitCode::usage,
+         "would overwrite the keyframe file "},
+        {"through ../", {"@in.wav", "--path", "@good.csv", "-o", "@sub/../good.csv"}, ExitCode::usage,
+         "would overwrite the keyframe file "},
+        {"through a symbolic link", {"@in.wav", "--path", "@good.csv", "-o", "@link.csv"}, ExitCode::usage,
+         "would overwrite the keyframe file "},
+        {"through a hard link", {"@in.wav", "--path", "@good.csv", "-o", "@hard.csv"}, ExitCode::usage,
+         "would overwrite the keyframe file "},
+        {"misspelt option", {"@in.wav", "-o", "@out.wav", "--orbt", "4"}, ExitCode::usage,
+         "unknown option --orbt (did you mean --orbit?)"},
+        {"stray argument", {"@in.wav", "@good.csv", "-o", "@out.wav"}, ExitCode::usage, "unexpected argument"},
+        {"empty output name", {"@in.wav", "-o", ""}, ExitCode::usage, "--output: must be a file name, not empty"},
+        {"plot on a full disk", {"@in.wav", "-o", "@out.wav", "--plot", "/dev/full"}, ExitCode::plotUnwritable,
+         "cannot write plot /dev/full: No space left on device"},
     };
     const std::set<std::string> before = files();
     for (const ErrorCase& c : cases) {
@@ -165,4 +204,8 @@ TEST_F(RenderErrors, EachFailureHasItsCodeAOneLineMessageAndLeavesNoFile)
         EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
         EXPECT_EQ(files(), before) << c.name << " left a file behind";
     }
+    const std::vector<std::uint8_t> keyframes = readBytes("good.csv");
+    EXPECT_EQ(std::string(keyframes.begin(), keyframes.end()), "0,1,1\n1,2,2\n");
+    const std::vector<std::uint8_t> state = readBytes("short.state");
+    EXPECT_EQ(std::string(state.begin(), state.end()), "0123456789");
 }

@@ -1,6 +1,7 @@
 // The virtual loudspeaker ring: feeds that sum to the source's level, an energy vector pointing
 // at the source with the length max-rE gives, and the channels a horizontal decoder takes.
 #include "CircularHarmonics.h"
+#include "MathConstants.h"
 #include "RingDecoder.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 using namespace VelmoraRender;
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 }
 
 // On the smallest ring of each order and on the densest one.

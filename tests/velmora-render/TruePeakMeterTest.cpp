@@ -1,5 +1,6 @@
 // True peak: crests between samples at every oversampling factor, and broadband noise against
 // a far finer interpolation.
+#include "MathConstants.h"
 #include "RenderFixture.h"
 #include "TruePeakMeter.h"
 
@@ -12,7 +13,7 @@ using VelmoraRender::TruePeakMeter;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 
 double truePeakDb(const std::vector<float>& signal, int rate, int chunk)
 {

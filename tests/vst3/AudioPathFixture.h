@@ -7,6 +7,7 @@
 #include "BundleFixture.h"
 #include "HostText.h"
 #include "ProcessBlock.h"
+#include "VelmoraParameters.h"
 
 #include "public.sdk/source/common/memorystream.h"
 #include "pluginterfaces/vst/vstspeaker.h"
@@ -26,7 +27,7 @@ using namespace Steinberg::Vst;
 
 constexpr double kSampleRate = 48000.0;
 constexpr int32 kBlock = 512;
-constexpr ParamID kX = 2, kY = 3, kNFC = 6, kBypass = 0x20000;
+constexpr ParamID kX = ControlID::kX, kY = ControlID::kY, kNFC = ControlID::kNFC, kBypass = kBypassParamID;
 
 class AudioPath : public HostedInstance {
 protected:

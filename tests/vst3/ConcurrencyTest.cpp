@@ -4,6 +4,7 @@
 // builds it checks that both sides keep working.
 #include "BundleFixture.h"
 #include "ProcessBlock.h"
+#include "VelmoraParameters.h"
 
 #include "public.sdk/source/common/memorystream.h"
 
@@ -39,7 +40,7 @@ TEST_F(Concurrency, ProcessingRunsBesideControllerEditsAndStateTraffic)
             block.clear();
             block.addChange(2, 0, (b % 10) / 10.0);
             block.addChange(3, kBlock / 2, (b % 7) / 7.0);
-            block.addChange(6, 0, (b % 4) / 4.0);
+            block.addChange(ControlID::kNFC, 0, (b % 4) / 4.0);
             block.addChange(0x20000, 0, b % 13 == 0 ? 1.0 : 0.0);
             block.run(*processor, kBlock);
             if (!std::isfinite(block.audio.output(3)[kBlock - 1]))
@@ -50,7 +51,7 @@ TEST_F(Concurrency, ProcessingRunsBesideControllerEditsAndStateTraffic)
 
     for (int i = 0; i < 300; ++i) {
         plugin->controller()->setParamNormalized(2, (i % 9) / 9.0);
-        plugin->controller()->setParamNormalized(6, (i % 5) / 5.0);
+        plugin->controller()->setParamNormalized(ControlID::kNFC, (i % 5) / 5.0);
         MemoryStream saved;
         ASSERT_EQ(plugin->component()->getState(&saved), kResultOk);
         saved.seek(0, IBStream::kIBSeekSet, nullptr);

@@ -1,17 +1,12 @@
 // The framework's custom views through a loaded bundle's editor, as a Linux host opens it: a
 // bundle of the built module whose editor description is the custom views' fixture (every
-// custom view once), attached to an X window of the test's own under the X server of $DISPLAY
-// (./test.sh starts Xvfb); checked on the window's pixels and with a pad gesture injected
+// custom view once), attached to an X window of the test's own on the test program's private X
+// server (BundleEditorFixture.h); checked on the window's pixels and with a pad gesture injected
 // through the server.
-#include "BundleFixture.h"
-#include "HostPlugFrame.h"
-#include "X11TestDisplay.h"
-
-#include "pluginterfaces/gui/iplugview.h"
+#include "BundleEditorFixture.h"
+#include "VelmoraParameters.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -22,52 +17,25 @@ using VSTGUI::testing::TestDisplay;
 
 namespace {
 
-constexpr ParamID kX = 2;
-constexpr ParamID kY = 3;
+constexpr ParamID kX = ControlID::kX;
+constexpr ParamID kY = ControlID::kY;
 
-class CustomViewsBundle : public HostedInstance {
+class CustomViewsBundle : public BundleEditorTest {
 protected:
+    CustomViewsBundle() : BundleEditorTest(700, 500) {}
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display (./test.sh starts Xvfb)";
-        ASSERT_TRUE(display.isOpen());
-        HostedInstance::SetUp();
-        parent = display.createParent(50, 50, 700, 500, 0xff00ff);
+        BundleEditorTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         frame.onResize = [](const ViewRect&) {};
-        view = owned(plugin->controller()->createView("editor"));
-        ASSERT_TRUE(view);
-        view->setFrame(&frame);
-        ASSERT_EQ(view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)), kPlatformTypeX11EmbedWindowID),
-                  kResultTrue);
+        ASSERT_EQ(attach(), kResultTrue);
         settle();
-        const auto children = display.children(parent);
-        ASSERT_FALSE(children.empty());
-        editor = children.front();
+        editor = editorWindow();
+        ASSERT_NE(editor, 0u);
     }
-    void TearDown() override
-    {
-        if (view)
-            view->removed();
-        view = nullptr;
-        if (parent)
-            display.destroy(parent);
-        HostedInstance::TearDown();
-    }
-    void settle(int ms = 150)
-    {
-        display.sync();
-        frame.runFor(ms);
-        display.sync();
-    }
-    uint32_t pixel(int x, int y) { return display.image(editor, static_cast<int16_t>(x), static_cast<int16_t>(y), 1, 1)[0]; }
-    CPoint onScreen(double x, double y) { return CPoint(50 + x, 50 + y); }
 
-    TestDisplay display;
-    xcb_window_t parent = 0;
     xcb_window_t editor = 0;
-    HostPlugFrame frame;
-    IPtr<IPlugView> view;
 };
 
 TEST_F(CustomViewsBundle, EveryCustomViewShowsInTheHostsWindow)
@@ -93,7 +61,7 @@ TEST_F(CustomViewsBundle, EveryCustomViewShowsInTheHostsWindow)
         {"linked knob Y", 295, 250, 0x28c83c},
     };
     for (const auto& p : pixels)
-        EXPECT_EQ(pixel(p.x, p.y) & 0xffffff, p.colour) << p.what;
+        EXPECT_EQ(pixel(p.x, p.y), p.colour) << p.what;
 }
 
 TEST_F(CustomViewsBundle, ThePadDraggedToItsTopLeftCornerSetsBothParameters)
@@ -115,7 +83,7 @@ TEST_F(CustomViewsBundle, ThePadDraggedToItsTopLeftCornerSetsBothParameters)
     EXPECT_EQ(componentHandler.edits.front().kind, RecordingComponentHandler::Edit::kBegin);
     EXPECT_EQ(componentHandler.edits.back().kind, RecordingComponentHandler::Edit::kEnd);
     // And the handle shows in the corner.
-    EXPECT_EQ(pixel(173, 123) & 0xffffff, 0xffa000u);
+    EXPECT_EQ(pixel(173, 123), 0xffa000u);
 }
 
 } // namespace

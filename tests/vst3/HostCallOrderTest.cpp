@@ -3,6 +3,7 @@
 // terminate), several instances at once, and a host that releases without terminating.
 #include "BundleFixture.h"
 #include "HostText.h"
+#include "VelmoraParameters.h"
 
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 #include "pluginterfaces/vst/ivstunits.h"
@@ -72,7 +73,7 @@ TEST_F(HostCallOrderTest, EachTerminateInitializeRoundGivesTheFirstRoundsInstanc
     for (int round = 0; round < 5; ++round) {
         // Leave the round changed, so that a round carrying anything over would show.
         plugin->controller()->setParamNormalized(2, 0.125 * round);
-        plugin->controller()->setParamNormalized(0x20005, 1.0);
+        plugin->controller()->setParamNormalized(ControlID::kScaleGUI, 1.0);
         plugin->shutDown();
         ASSERT_EQ(plugin->stage(), HostedPlugin::Stage::kCreated);
         ASSERT_TRUE(plugin->initialize(&hostApplication, &componentHandler)) << "round " << round;

@@ -3,6 +3,7 @@
 // controller mapping; buses; the interfaces the object answers; the view and text messages.
 #include "BundleFixture.h"
 #include "HostText.h"
+#include "VelmoraParameters.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -25,8 +27,8 @@ using VST3Host::toUtf8;
 
 namespace {
 
-constexpr ParamID kBypass = 0x20000;
-constexpr ParamID kScaleGUI = 0x20005;
+constexpr ParamID kBypass = kBypassParamID;
+constexpr ParamID kScaleGUI = ControlID::kScaleGUI;
 
 struct ExpectedParameter {
     ParamID id;
@@ -43,7 +45,7 @@ std::vector<ExpectedParameter> expectedParameters()
         {2, "X", "m", ParameterInfo::kCanAutomate, 0, 1.0},
         {3, "Y", "m", ParameterInfo::kCanAutomate, 0, 0.5},
         {6, "NFC", "m", ParameterInfo::kCanAutomate, 0, 0.0},
-        {kScaleGUI, "Scale GUI", "", ParameterInfo::kCanAutomate | ParameterInfo::kIsList, 5, 0.0},
+        {kScaleGUI, "Scale GUI", "", ParameterInfo::kCanAutomate | ParameterInfo::kIsList, 5, 0.6},
     };
     // The MIDI controller proxies are hidden and not automatable: their values are not saved.
     for (int n = 0; n < 128; ++n)
@@ -117,10 +119,12 @@ TEST_F(HostParametersTest, ScaleGUIListsSixSizesAndStartsAtTheCoreSelection)
     const char* sizes[] = {"tiny", "small", "medium", "normal", "large", "giant"};
     for (int index = 0; index < 6; ++index)
         EXPECT_EQ(displayOf(controller, kScaleGUI, index / 5.0), sizes[index]);
-    // The host's default is the first entry; the value it reads first is the core's "normal".
+    // The host's default is the core's "normal", as is the value it reads first: a host's reset
+    // to default leaves the editor at its own size.
     ParameterInfo info{};
     ASSERT_EQ(controller->getParameterInfo(3, info), kResultTrue);
-    EXPECT_EQ(displayOf(controller, kScaleGUI, info.defaultNormalizedValue), "tiny");
+    EXPECT_DOUBLE_EQ(info.defaultNormalizedValue, 0.6);
+    EXPECT_EQ(displayOf(controller, kScaleGUI, info.defaultNormalizedValue), "normal");
     EXPECT_EQ(displayOf(controller, kScaleGUI, controller->getParamNormalized(kScaleGUI)), "normal");
 }
 
@@ -205,6 +209,44 @@ TEST_F(HostParametersTest, DisplayQueriesSurviveAnyValueOrText)
     }
     ParamValue value = 0.25;
     EXPECT_NE(controller->getParamValueByString(2, nullptr, value), kResultTrue);
+}
+
+TEST_F(HostParametersTest, AnswersAnyDoubleWithAFiniteValueOfTheRange)
+{
+    // Every parameter, whatever double a host passes: the conversions give a finite value inside
+    // the range, the text is that of the nearest end (no text for NaN), and the stored value
+    // stays within 0 and 1. The list parameter indexes its entries with the value, where a NaN
+    // or a huge value would be undefined behaviour (the sanitizer build's run shows it).
+    IEditController* controller = plugin->controller();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {std::nan(""), inf, -inf, 1e300, -1e300, std::numeric_limits<double>::max(), 1.5, -0.5,
+                             std::numeric_limits<double>::denorm_min()};
+    for (int32 index = 0; index < controller->getParameterCount(); ++index) {
+        ParameterInfo info{};
+        ASSERT_EQ(controller->getParameterInfo(index, info), kResultTrue);
+        const ParamID id = info.id;
+        const double start = controller->normalizedParamToPlain(id, 0.0);
+        const double end = controller->normalizedParamToPlain(id, 1.0);
+        const double low = std::min(start, end), high = std::max(start, end);
+        for (const double value : values) {
+            const double plain = controller->normalizedParamToPlain(id, value);
+            EXPECT_TRUE(std::isfinite(plain) && plain >= low && plain <= high)
+                << toUtf8(info.title) << " normalizedParamToPlain(" << value << ") = " << plain;
+            const double normalized = controller->plainParamToNormalized(id, value);
+            EXPECT_TRUE(normalized >= 0.0 && normalized <= 1.0)
+                << toUtf8(info.title) << " plainParamToNormalized(" << value << ") = " << normalized;
+            const double nearestEnd = value > 0.5 ? 1.0 : 0.0;
+            if (std::isnan(value)) {
+                EXPECT_EQ(displayOf(controller, id, value), "<refused>") << toUtf8(info.title);
+            } else if (value < 0.0 || value > 1.0) {
+                EXPECT_EQ(displayOf(controller, id, value), displayOf(controller, id, nearestEnd))
+                    << toUtf8(info.title) << " at " << value;
+            }
+            controller->setParamNormalized(id, value);
+            const double kept = controller->getParamNormalized(id);
+            EXPECT_TRUE(kept >= 0.0 && kept <= 1.0) << toUtf8(info.title) << " set to " << value << ": " << kept;
+        }
+    }
 }
 
 TEST_F(HostParametersTest, SetsControllerValuesAsTheHostSendsThem)

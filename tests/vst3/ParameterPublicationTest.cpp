@@ -99,9 +99,10 @@ TEST(ParameterPublication, MetersBecomeReadOnlyPeakParameters)
     }
 }
 
-TEST(ParameterPublication, StringListsListTheirEntriesWithTheFirstAsDefault)
+TEST(ParameterPublication, StringListsListTheirEntriesWithTheCoresDefault)
 {
-    PluginParameter core(0x20005, "Scale GUI", "tiny,small,medium,normal,large,giant", std::string("normal"));
+    PluginParameter core(0x20005, "Scale GUI", "tiny,small,medium,normal,large,giant", std::string("medium"));
+    core.writeValue(3.0);
     IPtr<Parameter> host = publish(core);
     ASSERT_TRUE(host);
     EXPECT_STREQ(host->isA(), "StringListParameter");
@@ -109,8 +110,9 @@ TEST(ParameterPublication, StringListsListTheirEntriesWithTheFirstAsDefault)
     EXPECT_EQ(info.flags, ParameterInfo::kCanAutomate | ParameterInfo::kIsList);
     EXPECT_EQ(info.stepCount, 5);
     EXPECT_EQ(toUtf8(info.units), "");
-    EXPECT_EQ(info.defaultNormalizedValue, 0.0);
-    EXPECT_EQ(textOf(*host, info.defaultNormalizedValue), "tiny");
+    // The host's default is the core's default entry, whatever the current selection.
+    EXPECT_DOUBLE_EQ(info.defaultNormalizedValue, 0.4);
+    EXPECT_EQ(textOf(*host, info.defaultNormalizedValue), "medium");
     // The current value starts at the core's selection.
     EXPECT_EQ(textOf(*host, host->getNormalized()), "normal");
     EXPECT_DOUBLE_EQ(host->toPlain(host->getNormalized()), 3.0);

@@ -6,6 +6,7 @@
 #include "AllocationWatch.h"
 #include "BundleFixture.h"
 #include "ProcessBlock.h"
+#include "VelmoraParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST_F(RealTime, ProcessAllocatesNothingAndTakesNoLockAfterTheFirstBlock)
         block.addChange(2, 0, 0.5 + 0.4 * ((b % 7) / 7.0));
         block.addChange(2, kBlock - 1, 0.5 - 0.4 * ((b % 5) / 5.0));
         block.addChange(3, 100, (b % 9) / 9.0);
-        block.addChange(6, 0, (b % 3) / 3.0);
+        block.addChange(ControlID::kNFC, 0, (b % 3) / 3.0);
         block.addChange(1007, 0, (b % 11) / 11.0);  // a proxy controller: a MIDI event
         block.addChange(1129, 0, 0.5);
         block.addNoteOn(b % kBlock, 60, 0.8f);

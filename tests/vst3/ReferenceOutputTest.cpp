@@ -4,6 +4,7 @@
 // must give these same bits; a change that moves any of them is a change of the plug-in's sound.
 #include "BundleFixture.h"
 #include "ProcessBlock.h"
+#include "VelmoraParameters.h"
 
 #include "public.sdk/source/common/memorystream.h"
 #include "pluginterfaces/vst/vstspeaker.h"
@@ -21,7 +22,7 @@ using namespace Steinberg::Vst;
 
 namespace {
 
-constexpr ParamID kX = 2;
+constexpr ParamID kX = ControlID::kX;
 constexpr int32 kMaxBlock = 512;
 // Lengths that leave every remainder of the four-frame tiles, one frame alone among them.
 constexpr int32 kBlockLengths[] = {512, 1, 37, 130, 3, 256, 64, 511, 2, 300};

@@ -1,6 +1,7 @@
 // The saved state through the loaded bundle, as a host saves and restores a project: the blob's
 // bytes, bypass fields, short and foreign blobs, and what the controller shows afterwards.
 #include "BundleFixture.h"
+#include "VelmoraParameters.h"
 
 #include "public.sdk/source/common/memorystream.h"
 
@@ -18,7 +19,8 @@ using namespace Steinberg::Vst;
 
 namespace {
 
-constexpr ParamID kX = 2, kY = 3, kNFC = 6, kScaleGUI = 0x20005, kBypass = 0x20000;
+constexpr ParamID kX = ControlID::kX, kY = ControlID::kY, kNFC = ControlID::kNFC, kScaleGUI = ControlID::kScaleGUI,
+                kBypass = kBypassParamID;
 
 std::vector<uint8_t> blob(uint64_t reserved, std::vector<double> values, std::vector<uint8_t> bypass)
 {

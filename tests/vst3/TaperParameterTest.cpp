@@ -1,12 +1,10 @@
 // The host-side taper parameters: their curves with the single-precision roundings, clamping,
 // defaults placed by the curve, display text in and out, the volt/octave ranges without an
 // octave curve, and the read-only meter parameter.
-#include "AntiLogParameter.h"
 #include "HostText.h"
 #include "LinearParameter.h"
-#include "LogParameter.h"
 #include "PeakParameter.h"
-#include "VoltOctaveParameter.h"
+#include "TaperParameter.h"
 
 #include <gtest/gtest.h>
 

@@ -213,7 +213,7 @@ TEST_F(ProcessingPlugin, SetupsWithoutAUsableSampleRateAreRefusedAndTheLastGoodO
         EXPECT_EQ(plugin->getTailSamples(), 4800u) << rate;
     }
     // The smoothers and the host time run at the kept rate.
-    plugin->setParamNormalized(6, 0.5);
+    plugin->setParamNormalized(ControlID::kNFC, 0.5);
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(run(), kResultOk);
     EXPECT_NEAR(core->getPIParamValueDouble(ControlID::kNFC), 2.0, 1e-4);
@@ -222,7 +222,7 @@ TEST_F(ProcessingPlugin, SetupsWithoutAUsableSampleRateAreRefusedAndTheLastGoodO
 
 TEST_F(ProcessingPlugin, StateLoadedWhileNFCGlidesEndsOnTheLoadedValue)
 {
-    plugin->setParamNormalized(6, 1.0);  // NFC towards 4 m
+    plugin->setParamNormalized(ControlID::kNFC, 1.0);  // NFC towards 4 m
     run();
     // Mid-glide, a project with NFC = 1 m is loaded.
     // The recording core's six values (X, Y, NFC, "Scale GUI" and its two meters), not bypassed.

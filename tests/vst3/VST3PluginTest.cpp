@@ -98,8 +98,9 @@ TEST_F(InitializedPlugin, ControllerEditsReachTheCoreAsPlainValues)
         ParamValue normalized;
         double plain;
     };
-    for (const Case& c : {Case{2, 0.5, 0.0}, Case{2, 1.0, 4.0}, Case{3, 0.0, -4.0}, Case{3, 1.0, 4.0},
-                          Case{6, 0.25, 1.0}, Case{0x20005, 0.8, 4.0}, Case{0x20005, 0.0, 0.0}}) {
+    using namespace ControlID;
+    for (const Case& c : {Case{kX, 0.5, 0.0}, Case{kX, 1.0, 4.0}, Case{kY, 0.0, -4.0}, Case{kY, 1.0, 4.0},
+                          Case{kNFC, 0.25, 1.0}, Case{kScaleGUI, 0.8, 4.0}, Case{kScaleGUI, 0.0, 0.0}}) {
         EXPECT_EQ(plugin->setParamNormalized(c.id, c.normalized), kResultTrue);
         EXPECT_DOUBLE_EQ(plugin->getParamNormalized(c.id), c.normalized) << c.id;
         EXPECT_DOUBLE_EQ(coreValue(static_cast<int32>(c.id)), c.plain) << c.id << " at " << c.normalized;
@@ -204,7 +205,7 @@ TEST_F(InitializedPlugin, TheSelectorLoadsAPresetIntoCoreAndController)
     EXPECT_EQ(plugin->setParamNormalized(kPresetSelectorParamID, 0.0), kResultTrue);
     EXPECT_DOUBLE_EQ(coreValue(ControlID::kX), 0.0);
     EXPECT_DOUBLE_EQ(coreValue(ControlID::kScaleGUI), 1.0);
-    EXPECT_DOUBLE_EQ(plugin->getParamNormalized(0x20005), 0.2);
+    EXPECT_DOUBLE_EQ(plugin->getParamNormalized(ControlID::kScaleGUI), 0.2);
 
     // A preset without values changes nothing.
     EXPECT_EQ(plugin->setParamNormalized(kPresetSelectorParamID, selector->toNormalized(1)), kResultFalse);

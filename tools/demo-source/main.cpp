@@ -1,6 +1,8 @@
 // velmora-demo-source: writes the demo's source signal, a few seconds of plucked notes with a
 // click at each onset, so that a direction map of the encoded file shows clear events moving.
 // Usage: velmora-demo-source OUT.wav [SECONDS]
+#include "MathConstants.h"
+
 #include <sndfile.h>
 
 #include <cmath>
@@ -34,7 +36,7 @@ int main(int argc, char** argv)
         const double frequency = notes[n % 8];
         for (size_t i = 0; i < step && onset + i < frames; ++i) {
             const double t = static_cast<double>(i) / kRate;
-            double s = 0.5 * std::exp(-t / 0.1) * std::sin(2.0 * M_PI * frequency * t);
+            double s = 0.5 * std::exp(-t / 0.1) * std::sin(2.0 * Velmora::kPi * frequency * t);
             if (i < 240)
                 s += 0.3 * (1.0 - i / 240.0) * click(random);
             samples[onset + i] = static_cast<float>(s);

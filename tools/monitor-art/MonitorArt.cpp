@@ -1,6 +1,8 @@
 // The monitor's images; see MonitorArt.h.
 #include "MonitorArt.h"
 
+#include "MathConstants.h"
+
 #include <cairo.h>
 
 #include <cmath>
@@ -9,7 +11,7 @@ namespace velmora::monitorart {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 
 void rgb(cairo_t* cr, unsigned hex, double alpha = 1.0)
 {

@@ -13,8 +13,12 @@ namespace velmora::art {
 
 std::vector<ArtImage> editorArt()
 {
-    return {knobStrip("knob-bipolar", KnobKind::bipolar), knobStrip("knob-unipolar", KnobKind::unipolar),
-            padBackground(), bypassIcon(false), bypassIcon(true)};
+    return {knobStrip("knob-bipolar", KnobKind::bipolar),
+            knobStrip("knob-bipolar-mirrored", KnobKind::bipolar, {true, false}),
+            knobStrip("knob-unipolar-secondary", KnobKind::unipolar, {false, true}),
+            padBackground(),
+            bypassIcon(false),
+            bypassIcon(true)};
 }
 
 namespace {

@@ -33,6 +33,9 @@ constexpr Colour kKnobBodyLight = rgb(0x5b636e);
 constexpr Colour kKnobBodyDark = rgb(0x2a2e34);
 constexpr Colour kKnobRim = rgb(0x15171a);
 constexpr Colour kPointer = rgb(0xf2f4f7);
+// A secondary control: a grey arc and a dimmer pointer.
+constexpr Colour kSecondaryArc = rgb(0x7d8896);
+constexpr Colour kSecondaryPointer = rgb(0xb4bcc6);
 constexpr Colour kBypassOff = rgb(0x8a939e);
 constexpr Colour kBypassOn = rgb(0xffb347);
 } // namespace palette

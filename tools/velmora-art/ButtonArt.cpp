@@ -2,13 +2,14 @@
 #include "ButtonArt.h"
 
 #include "ArtStyle.h"
+#include "MathConstants.h"
 
 #include <cairo.h>
 
 namespace velmora::art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 
 void drawPowerSign(cairo_t* cr, const Colour& colour, bool glow)
 {

@@ -2,6 +2,7 @@
 #include "KnobArt.h"
 
 #include "ArtStyle.h"
+#include "MathConstants.h"
 
 #include <cairo.h>
 
@@ -11,14 +12,14 @@
 namespace velmora::art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 
 double radians(double degrees) { return degrees * kPi / 180; }
 
 void setSource(cairo_t* cr, const Colour& c) { cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha); }
 } // namespace
 
-void drawKnob(cairo_t* cr, double size, double value, KnobKind kind)
+void drawKnob(cairo_t* cr, double size, double value, KnobKind kind, KnobLook look)
 {
     using namespace geometry;
     const double c = size / 2;
@@ -29,7 +30,14 @@ void drawKnob(cairo_t* cr, double size, double value, KnobKind kind)
     const double angle = start + (end - start) * std::clamp(value, 0.0, 1.0);
 
     cairo_save(cr);
+    if (look.mirrored) {
+        // The same knob seen in a mirror: lit from above as before, turning the other way.
+        cairo_translate(cr, size, 0);
+        cairo_scale(cr, -1, 1);
+    }
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const Colour& arc = look.secondary ? palette::kSecondaryArc : palette::kAccent;
+    const Colour& pointer = look.secondary ? palette::kSecondaryPointer : palette::kPointer;
 
     cairo_new_path(cr);
     cairo_set_line_width(cr, trackWidth);
@@ -41,7 +49,7 @@ void drawKnob(cairo_t* cr, double size, double value, KnobKind kind)
     const double origin = kind == KnobKind::bipolar ? (start + end) / 2 : start;
     if (std::abs(angle - origin) > 1e-9) {
         cairo_new_path(cr);
-        setSource(cr, palette::kAccent);
+        setSource(cr, arc);
         if (angle > origin)
             cairo_arc(cr, c, c, trackRadius, origin, angle);
         else
@@ -76,23 +84,23 @@ void drawKnob(cairo_t* cr, double size, double value, KnobKind kind)
 
     cairo_new_path(cr);
     cairo_set_line_width(cr, size * 0.055);
-    setSource(cr, palette::kPointer);
+    setSource(cr, pointer);
     cairo_move_to(cr, c + std::cos(angle) * bodyRadius * 0.3, c + std::sin(angle) * bodyRadius * 0.3);
     cairo_line_to(cr, c + std::cos(angle) * bodyRadius * 0.85, c + std::sin(angle) * bodyRadius * 0.85);
     cairo_stroke(cr);
     cairo_restore(cr);
 }
 
-ArtImage knobStrip(const std::string& stem, KnobKind kind)
+ArtImage knobStrip(const std::string& stem, KnobKind kind, KnobLook look)
 {
     using namespace geometry;
-    return {stem, kKnobSize, kKnobSize * kKnobFrames, [kind](cairo_t* cr) {
+    return {stem, kKnobSize, kKnobSize * kKnobFrames, [kind, look](cairo_t* cr) {
                 for (int frame = 0; frame < kKnobFrames; ++frame) {
                     cairo_save(cr);
                     cairo_translate(cr, 0, frame * kKnobSize);
                     cairo_rectangle(cr, 0, 0, kKnobSize, kKnobSize);
                     cairo_clip(cr);
-                    drawKnob(cr, kKnobSize, static_cast<double>(frame) / (kKnobFrames - 1), kind);
+                    drawKnob(cr, kKnobSize, static_cast<double>(frame) / (kKnobFrames - 1), kind, look);
                     cairo_restore(cr);
                 }
             }};

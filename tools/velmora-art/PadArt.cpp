@@ -2,6 +2,7 @@
 #include "PadArt.h"
 
 #include "ArtStyle.h"
+#include "MathConstants.h"
 #include "StrokeLettering.h"
 
 #include <cairo.h>
@@ -12,7 +13,7 @@
 namespace velmora::art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 
 void setSource(cairo_t* cr, const Colour& c) { cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha); }
 
@@ -61,22 +62,42 @@ void drawHead(cairo_t* cr, double cx, double cy)
     cairo_stroke(cr);
 }
 
-void drawPad(cairo_t* cr)
+// Lettering: cap height, stroke widths, and the room kept around it.
+constexpr double kLabelHeight = 8;
+constexpr double kDirectionStroke = 1.3;
+constexpr double kDistanceStroke = 1.2;
+// Between a label's ink and the 4 m circle or the handle's reach.
+constexpr double kClearance = 2.5;
+// The gap the inner rings and the axes leave around a label's ink.
+constexpr double kKnockout = 2;
+constexpr double kRingWidth = 1;
+constexpr double kOuterRingWidth = 1.6;
+
+double strokeOf(const PadLabel& label) { return label.distance ? kDistanceStroke : kDirectionStroke; }
+
+// Every inner ring and axis stroke is drawn outside the labels' knock-outs.
+void clipOutLettering(cairo_t* cr)
+{
+    using namespace geometry;
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 0, 0, kPadSize, kPadSize);
+    for (const PadLabel& label : padLettering())
+        cairo_rectangle(cr, label.inkLeft() - kKnockout, label.inkTop() - kKnockout,
+                        label.inkRight() - label.inkLeft() + 2 * kKnockout,
+                        label.inkBottom() - label.inkTop() + 2 * kKnockout);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
+void drawLines(cairo_t* cr)
 {
     using namespace geometry;
     const double c = kPadSize / 2;
     const double outer = kPadRings * kPadMetre;
 
-    roundedSquare(cr, kPadSize, 6);
-    setSource(cr, palette::kPadBackground);
-    cairo_fill(cr);
-
-    // Inside the 4 m circle positions are taken as they are; outside they are drawn in to it.
-    cairo_new_path(cr);
-    cairo_arc(cr, c, c, outer, 0, 2 * kPi);
-    setSource(cr, palette::kPadInside);
-    cairo_fill(cr);
-
+    cairo_save(cr);
+    clipOutLettering(cr);
     // Front-back and left-right axes, dashed.
     const double dash[] = {3, 3};
     cairo_set_dash(cr, dash, 2, 0);
@@ -89,19 +110,23 @@ void drawPad(cairo_t* cr)
     cairo_line_to(cr, c + outer, c);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-
-    for (int metre = 1; metre <= kPadRings; ++metre) {
-        const bool last = metre == kPadRings;
+    for (int metre = 1; metre < kPadRings; ++metre) {
         cairo_new_path(cr);
-        cairo_set_line_width(cr, last ? 1.6 : 1);
-        setSource(cr, last ? palette::kOuterRing : palette::kRing);
+        cairo_set_line_width(cr, kRingWidth);
+        setSource(cr, palette::kRing);
         cairo_arc(cr, c, c, metre * kPadMetre, 0, 2 * kPi);
         cairo_stroke(cr);
     }
+    cairo_restore(cr);
 
+    // The 4 m circle and its ticks are whole: the lettering keeps clear of them.
+    cairo_new_path(cr);
+    cairo_set_line_width(cr, kOuterRingWidth);
+    setSource(cr, palette::kOuterRing);
+    cairo_arc(cr, c, c, outer, 0, 2 * kPi);
+    cairo_stroke(cr);
     // Ticks every 30 degrees on the 4 m circle, pointing in.
     cairo_set_line_width(cr, 1.2);
-    setSource(cr, palette::kOuterRing);
     cairo_new_path(cr);
     for (int i = 0; i < 12; ++i) {
         const double a = i * kPi / 6;
@@ -110,32 +135,91 @@ void drawPad(cairo_t* cr)
     }
     cairo_stroke(cr);
 
-    constexpr double kLabelHeight = 8;
-    constexpr double kInset = 9 + kLabelHeight / 2;
-    cairo_set_line_width(cr, 1.3);
-    setSource(cr, palette::kLabel);
-    strokeTextCentred(cr, "FRONT", c, c - outer + kInset, kLabelHeight);
-    strokeTextCentred(cr, "BACK", c, c + outer - kInset, kLabelHeight);
-    const double leftWidth = strokeTextWidth("LEFT", kLabelHeight);
-    const double rightWidth = strokeTextWidth("RIGHT", kLabelHeight);
-    strokeTextCentred(cr, "LEFT", c - outer + 9 + leftWidth / 2, c - 9, kLabelHeight);
-    strokeTextCentred(cr, "RIGHT", c + outer - 9 - rightWidth / 2, c - 9, kLabelHeight);
-
-    // Distances under the right half of the left-right axis, just inside each ring, as tall as the
-    // directions so that they stay readable at the smallest size.
-    constexpr double kDistanceHeight = kLabelHeight;
-    cairo_set_line_width(cr, 1.2);
-    setSource(cr, palette::kDistanceLabel);
-    for (int metre = 1; metre <= kPadRings; ++metre) {
-        const std::string text = metre == kPadRings ? std::to_string(metre) + " m" : std::to_string(metre);
-        const double width = strokeTextWidth(text, kDistanceHeight);
-        strokeText(cr, text, c + metre * kPadMetre - 3 - width, c + 4, kDistanceHeight);
-    }
-
     drawHead(cr, c, c);
 }
+
+void drawLettering(cairo_t* cr)
+{
+    for (const PadLabel& label : padLettering()) {
+        cairo_set_line_width(cr, strokeOf(label));
+        setSource(cr, label.distance ? palette::kDistanceLabel : palette::kLabel);
+        strokeText(cr, label.text, label.left, label.top, label.capHeight);
+    }
+}
+
+// The x of the 4 m circle's inner edge (or a ring's outer edge) at a height dy from the centre,
+// measured from the centre.
+double reachAt(double radius, double dy) { return std::sqrt(radius * radius - dy * dy); }
 } // namespace
 
-ArtImage padBackground() { return {"pad-background", geometry::kPadSize, geometry::kPadSize, drawPad}; }
+double PadLabel::width() const { return strokeTextWidth(text, capHeight); }
+double PadLabel::inkLeft() const { return left - strokeOf(*this) / 2; }
+double PadLabel::inkTop() const { return top - strokeOf(*this) / 2; }
+double PadLabel::inkRight() const { return left + width() + strokeOf(*this) / 2; }
+double PadLabel::inkBottom() const { return top + capHeight + strokeOf(*this) / 2; }
+
+std::vector<PadLabel> padLettering()
+{
+    using namespace geometry;
+    const double c = kPadSize / 2;
+    const double outer = kPadRings * kPadMetre;
+    const double outerInside = outer - kOuterRingWidth / 2;
+    const double handle = kPadHandleDiameter / 2;
+    const double h = kLabelHeight;
+    std::vector<PadLabel> labels;
+    auto centred = [&](const std::string& text, double centreX, double centreY) {
+        labels.push_back({text, centreX - strokeTextWidth(text, h) / 2, centreY - h / 2, h, false});
+    };
+    // Front and back on their axis, midway between the handle's reach at the compass point and
+    // the 3 m ring.
+    const double reach = c - outer + handle;
+    const double third = c - (kPadRings - 1) * kPadMetre;
+    centred("FRONT", c, (reach + third) / 2);
+    centred("BACK", c, kPadSize - (reach + third) / 2);
+    // Left and right just above the left-right axis, over the handle's reach, as near the 4 m
+    // circle as the clearance allows.
+    const double sideTop = c - handle - kClearance - kDirectionStroke / 2 - h;
+    const double sideMargin = reachAt(outerInside, c - sideTop + kDirectionStroke / 2) - kClearance - kDirectionStroke / 2;
+    labels.push_back({"LEFT", c - sideMargin, sideTop, h, false});
+    labels.push_back({"RIGHT", c + sideMargin - strokeTextWidth("RIGHT", h), sideTop, h, false});
+    // The distances just below the axis on the right, each inside its ring (the 4 m circle's
+    // with the clearance), clear of the handle at the right compass point as the sides are.
+    const double distanceTop = c + handle + kClearance + kDistanceStroke / 2;
+    const double lowest = distanceTop + h + kDistanceStroke / 2 - c;
+    for (int metre = 1; metre <= kPadRings; ++metre) {
+        const bool last = metre == kPadRings;
+        const std::string text = last ? std::to_string(metre) + " m" : std::to_string(metre);
+        const double edge = last ? reachAt(outerInside, lowest) - kClearance
+                                 : reachAt(metre * kPadMetre - kRingWidth / 2, lowest) - 3;
+        labels.push_back({text, c + edge - kDistanceStroke / 2 - strokeTextWidth(text, h), distanceTop, h, true});
+    }
+    return labels;
+}
+
+void drawPad(cairo_t* cr, PadLayers layers)
+{
+    using namespace geometry;
+    const double c = kPadSize / 2;
+    const double outer = kPadRings * kPadMetre;
+    if (layers == PadLayers::everything) {
+        roundedSquare(cr, kPadSize, 6);
+        setSource(cr, palette::kPadBackground);
+        cairo_fill(cr);
+        // Inside the 4 m circle positions are taken as they are; outside they are drawn in to it.
+        cairo_new_path(cr);
+        cairo_arc(cr, c, c, outer, 0, 2 * kPi);
+        setSource(cr, palette::kPadInside);
+        cairo_fill(cr);
+    }
+    if (layers != PadLayers::lettering)
+        drawLines(cr);
+    if (layers != PadLayers::lines)
+        drawLettering(cr);
+}
+
+ArtImage padBackground()
+{
+    return {"pad-background", geometry::kPadSize, geometry::kPadSize, [](cairo_t* cr) { drawPad(cr); }};
+}
 
 } // namespace velmora::art

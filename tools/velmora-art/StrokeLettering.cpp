@@ -1,4 +1,5 @@
 // Stroked capitals and digits; see StrokeLettering.h.
+#include "MathConstants.h"
 #include "StrokeLettering.h"
 
 #include <cairo.h>
@@ -20,7 +21,7 @@ using Glyph = std::vector<Stroke>;
 constexpr double kGlyphWidth = 4;
 constexpr double kGlyphHeight = 6;
 constexpr double kGap = 1.6;
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 
 // Points of an elliptic arc from `from` to `to` degrees, counter-clockwise on the screen (y
 // grows downwards, so a point at t degrees lies at centre + (rx cos t, -ry sin t)).

@@ -1,7 +1,9 @@
 #include "BatchFile.h"
 
-#include "CommandLine.h"
+#include "JsonSettings.h"
 #include "RenderError.h"
+#include "RenderFiles.h"
+#include "RenderRules.h"
 #include "SceneFile.h"
 
 #include <nlohmann/json.hpp>
@@ -20,184 +22,82 @@ namespace {
 
 using nlohmann::json;
 
-const std::set<std::string> kSourceKeys = {"file", "channel", "mix", "gain_db", "x", "y", "path", "orbit", "radius"};
-const std::set<std::string> kJobKeys = {"name", "output", "scene", "order", "block", "norm", "fuma", "subtype",
-                                        "state", "save_state", "plot", "binaural", "hrtf"};
-
-std::string resolved(const std::filesystem::path& folder, const std::string& file)
-{
-    const std::filesystem::path path(file);
-    return path.is_absolute() ? file : (folder / path).string();
-}
-
-class JobReader {
-public:
-    JobReader(const json& entry, std::string where, const std::filesystem::path& folder)
-        : entry_(entry), where_(std::move(where)), folder_(folder)
-    {
-    }
-
-    [[noreturn]] void fail(const std::string& what) const { throw RenderError(ExitCode::badBatch, where_ + what); }
-    const std::string& where() const { return where_; }
-    bool has(const char* key) const { return entry_.contains(key); }
-
-    std::string file(const char* key) const
-    {
-        const json& value = entry_.at(key);
-        if (!value.is_string() || value.get<std::string>().empty())
-            fail(std::string("\"") + key + "\" must be a file name");
-        return resolved(folder_, value.get<std::string>());
-    }
-
-    std::string text(const char* key) const
-    {
-        const json& value = entry_.at(key);
-        if (!value.is_string())
-            fail(std::string("\"") + key + "\" must be a text");
-        return value.get<std::string>();
-    }
-
-    long long whole(const char* key, long long lowest, long long highest) const
-    {
-        const json& value = entry_.at(key);
-        if (!value.is_number_integer() || value.get<long long>() < lowest || value.get<long long>() > highest)
-            fail(std::string("\"") + key + "\" must be a whole number from " + std::to_string(lowest) + " to " +
-                 std::to_string(highest));
-        return value.get<long long>();
-    }
-
-    bool flag(const char* key) const
-    {
-        const json& value = entry_.at(key);
-        if (!value.is_boolean())
-            fail(std::string("\"") + key + "\" must be true or false");
-        return value.get<bool>();
-    }
-
-private:
-    const json& entry_;
-    std::string where_;
-    const std::filesystem::path& folder_;
-};
+// How much of a job's name its messages show.
+constexpr std::size_t kLongestName = 60;
 
 BatchJob parseJob(const json& entry, std::size_t number, const std::string& name, const std::filesystem::path& folder,
                   const RenderOptions& shared)
 {
-    const std::string where = name + ": job " + std::to_string(number) + ": ";
-    if (!entry.is_object())
-        throw RenderError(ExitCode::badBatch, where + "must be an object");
-    const JobReader read(entry, where, folder);
-    json source = json::object();
-    for (const auto& item : entry.items()) {
-        if (kSourceKeys.count(item.key()) != 0)
-            source[item.key()] = item.value();
-        else if (kJobKeys.count(item.key()) == 0)
-            read.fail("unknown key \"" + item.key() + "\"");
-    }
-
+    const RuleContext context{Syntax::file, ExitCode::badBatch, name + ": job " + std::to_string(number) + ": "};
+    const GivenRender given = readGivenRender(entry, context);
     BatchJob job;
+    job.options = resolveRender(given, context, folder);
     RenderOptions& o = job.options;
     o.bundlePath = shared.bundlePath;
     o.quiet = shared.quiet;
     o.timing = shared.timing;
-    if (!read.has("output"))
-        read.fail("\"output\" is missing");
-    o.output = read.file("output");
-    job.name = read.has("name") ? read.text("name") : std::filesystem::path(o.output).filename().string();
-    if (job.name.empty())
-        read.fail("\"name\" must not be empty");
-
-    if (read.has("scene")) {
-        if (!source.empty())
-            read.fail("\"scene\" and \"" + source.items().begin().key() + "\" exclude each other");
-        if (read.has("state") || read.has("save_state"))
-            read.fail("a scene takes no \"state\" or \"save_state\"");
-        o.sceneFile = read.file("scene");
-    } else {
-        if (!source.contains("file"))
-            read.fail("give \"file\" or \"scene\"");
-        try {
-            o.sources.push_back(parseSceneSource(source, where, folder));
-        } catch (const RenderError& e) {
-            throw RenderError(ExitCode::badBatch, e.what());
-        }
-    }
-
-    if (read.has("order"))
-        o.order = static_cast<int>(read.whole("order", 1, 3));
-    if (read.has("block"))
-        o.blockSize = static_cast<int>(read.whole("block", 1, 65536));
-    if (read.has("norm") && read.has("fuma"))
-        read.fail("\"norm\" and \"fuma\" exclude each other");
-    if (read.has("norm")) {
-        const std::string norm = read.text("norm");
-        if (norm != "sn3d" && norm != "n3d")
-            read.fail("\"norm\" must be \"sn3d\" or \"n3d\"");
-        o.normalisation = norm == "n3d" ? Normalisation::n3d : Normalisation::sn3d;
-    }
-    if (read.has("fuma") && read.flag("fuma")) {
-        if (o.order != 1)
-            read.fail("FuMa output is first order only: give \"order\": 1");
-        o.normalisation = Normalisation::fuma;
-    }
-    if (read.has("subtype") && !sampleFormatNamed(read.text("subtype"), o.subtype))
-        read.fail("\"subtype\" must be one of \"float\", \"double\", \"pcm16\", \"pcm24\", \"pcm32\"");
-    if (read.has("state"))
-        o.stateFile = read.file("state");
-    if (read.has("save_state"))
-        o.saveStateFile = read.file("save_state");
-    if (read.has("plot"))
-        o.plotFile = read.file("plot");
-    if (read.has("binaural"))
-        o.binauralFile = read.file("binaural");
-    if (read.has("hrtf")) {
-        if (!read.has("binaural"))
-            read.fail("\"hrtf\" needs \"binaural\"");
-        o.hrtfFile = read.file("hrtf");
-    }
+    if (given.name && given.name->empty())
+        context.fail("\"name\" must not be empty");
+    job.name = printable(given.name ? *given.name : std::filesystem::path(o.output).filename().string(), kLongestName);
     return job;
 }
 
-// One name for one file, however it is spelt; files that do not exist yet compare by their path.
-std::string identity(const std::string& path)
-{
-    std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
-    return error ? std::filesystem::absolute(path).lexically_normal().string() : canonical.string();
-}
-
-// No two jobs write one file, and no job writes what another reads: they run in any order.
+// No two jobs write one file, no job writes what any job reads (another's inputs, keyframes,
+// scenes and the sources in them, states and HRTF sets, its own, or the batch file): they run in
+// any order, and nothing a batch needs is replaced while it runs.
 void checkJobsApart(const std::vector<BatchJob>& jobs, const std::string& name)
 {
-    std::map<std::string, std::size_t> writers;
+    struct Writer {
+        std::size_t job;
+        std::string role;
+    };
+    std::map<std::string, Writer> writers;
     for (std::size_t j = 0; j < jobs.size(); ++j) {
-        const RenderOptions& o = jobs[j].options;
-        for (const std::string* file : {&o.output, &o.plotFile, &o.binauralFile, &o.saveStateFile}) {
-            std::error_code error;
-            const auto kind = std::filesystem::status(*file, error).type();
+        for (const RenderFile& file : filesWritten(jobs[j].options)) {
             // A device or FIFO takes what each job writes (several may discard into /dev/null).
-            if (file->empty() || kind == std::filesystem::file_type::character ||
-                kind == std::filesystem::file_type::block || kind == std::filesystem::file_type::fifo)
+            if (file.path.empty() || writtenInPlace(file.path))
                 continue;
-            const auto [at, added] = writers.emplace(identity(*file), j);
-            if (!added && at->second != j)
-                throw RenderError(ExitCode::badBatch, name + ": jobs " + std::to_string(at->second + 1) + " and " +
-                                                          std::to_string(j + 1) + " both write " + *file);
+            const auto [at, added] = writers.emplace(fileIdentity(file.path), Writer{j, file.role});
+            if (added)
+                continue;
+            if (at->second.job != j)
+                throw RenderError(ExitCode::badBatch, name + ": jobs " + std::to_string(at->second.job + 1) + " and " +
+                                                          std::to_string(j + 1) + " both write " + file.path);
+            throw RenderError(ExitCode::badBatch, name + ": job " + std::to_string(j + 1) + " writes " + file.path +
+                                                      " twice (" + at->second.role + " and " + file.role + ")");
         }
     }
+    const auto writerOf = [&](const std::string& path) -> const Writer* {
+        const auto found = writers.find(fileIdentity(path));
+        return found == writers.end() ? nullptr : &found->second;
+    };
+    if (const Writer* writer = writerOf(name))
+        throw RenderError(ExitCode::badBatch, name + ": job " + std::to_string(writer->job + 1) +
+                                                  " would overwrite the batch file itself");
     for (std::size_t j = 0; j < jobs.size(); ++j) {
-        const RenderOptions& o = jobs[j].options;
-        std::vector<std::string> reads = {o.sceneFile, o.stateFile, o.hrtfFile};
-        for (const SourceRequest& source : o.sources)
-            reads.insert(reads.end(), {source.file, source.position.keyframeFile});
-        for (const std::string& file : reads) {
-            if (file.empty())
+        for (const RenderFile& file : filesRead(jobs[j].options)) {
+            const Writer* writer = file.path.empty() ? nullptr : writerOf(file.path);
+            if (writer == nullptr)
                 continue;
-            const auto writer = writers.find(identity(file));
-            if (writer != writers.end() && writer->second != j)
-                throw RenderError(ExitCode::badBatch, name + ": job " + std::to_string(j + 1) + " reads " + file +
-                                                          ", which job " + std::to_string(writer->second + 1) +
-                                                          " writes");
+            if (writer->job == j)
+                throw RenderError(ExitCode::badBatch, name + ": job " + std::to_string(j + 1) + ": " + writer->role +
+                                                          " would overwrite " + file.role + " " + file.path);
+            throw RenderError(ExitCode::badBatch, name + ": job " + std::to_string(j + 1) + " reads " + file.path +
+                                                      ", which job " + std::to_string(writer->job + 1) + " writes");
+        }
+    }
+}
+
+// The sources of every scene job, read now so that the check above sees them. A scene that
+// cannot be read is left to its job, which fails with the reason when it runs.
+void readScenes(std::vector<BatchJob>& jobs)
+{
+    for (BatchJob& job : jobs) {
+        if (job.options.sceneFile.empty())
+            continue;
+        try {
+            job.options.sources = readSceneFile(job.options.sceneFile);
+        } catch (const RenderError&) {
         }
     }
 }
@@ -230,6 +130,7 @@ std::vector<BatchJob> parseBatch(const std::string& text, const std::string& nam
     std::vector<BatchJob> jobs;
     for (std::size_t i = 0; i < list.size(); ++i)
         jobs.push_back(parseJob(list[i], i + 1, name, folder, shared));
+    readScenes(jobs);
     checkJobsApart(jobs, name);
     return jobs;
 }

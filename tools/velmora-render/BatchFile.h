@@ -7,9 +7,12 @@
 // "channel", "mix", "gain_db", "x", "y", "path", "orbit", "radius") or a "scene"; the render's
 // options "order", "block", "norm" ("sn3d", "n3d"), "fuma", "subtype", "state", "save_state",
 // "plot", "binaural" and "hrtf"; and a "name" for its messages (default: the output's file
-// name). Relative file names are taken from the batch file's folder. Unknown keys, bad values,
-// and two jobs that write the same file or one that writes what another reads are errors of the
-// file (badBatch), found before any job starts. Renderer's main thread.
+// name), kept escaped and cut for printing. Relative file names are taken from the batch file's
+// folder. The keys are read by JsonSettings and checked by RenderRules, as a scene's are. Errors
+// of the file (badBatch), found before any job starts: unknown keys, bad values, two jobs that
+// write one file, and a job that writes what any job reads (its own inputs, another's, the
+// sources and keyframes of the scenes, which are read for it, and the batch file itself).
+// Renderer's main thread.
 #pragma once
 
 #include "BatchRunner.h"

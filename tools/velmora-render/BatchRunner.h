@@ -6,7 +6,7 @@
 // itself). The hooks run on the workers, one at a time under the runner's lock.
 #pragma once
 
-#include "BlockEncoder.h"
+#include "RenderEncoder.h"
 #include "RenderError.h"
 #include "RenderOptions.h"
 #include "Renderer.h"

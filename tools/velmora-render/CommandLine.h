@@ -1,6 +1,9 @@
-// CommandLine: velmora-render's options (CLI11), turned into RenderOptions. Conflicting or bad
-// options are usage errors (RenderError, exit code 2) with CLI11's one-line explanation;
-// --help prints the usage to `out` and asks the caller to stop. Renderer thread, once.
+// CommandLine: velmora-render's options (CLI11), turned into RenderOptions through RenderRules.
+// CLI11 reads the syntax; which options go together and which values they take are the rules'
+// (the same as for scene and batch files). Bad options are usage errors (RenderError, exit code
+// 2) with a one-line explanation; an unknown option is named with the nearest known one; --help
+// prints the usage, with the exit codes, to `out` and asks the caller to stop. Renderer thread,
+// once.
 #pragma once
 
 #include "RenderOptions.h"
@@ -14,11 +17,8 @@ struct CommandLine {
     bool helpShown = false;  // --help: nothing to render
     RenderOptions options;   // with --batch: only what serves every job (--plugin, -q, --timing)
     std::string batchFile;   // --batch
-    int workers = 0;         // -j; 0: one per core
+    int workers = 0;         // -j; 0: one per core the process may run on
 };
-
-// The libsndfile subtype of a --subtype name ("float", "pcm24", ...); false for another name.
-bool sampleFormatNamed(const std::string& name, int& subtype);
 
 CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& out);
 

@@ -1,6 +1,7 @@
 #include "DirectionMap.h"
 
 #include "CircularHarmonics.h"
+#include "MathConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,7 @@
 namespace VelmoraRender {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 }
 
 DirectionMap::DirectionMap(int order, std::int64_t totalFrames, int maxColumns)

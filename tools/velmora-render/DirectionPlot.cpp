@@ -1,14 +1,17 @@
 #include "DirectionPlot.h"
 
+#include "MathConstants.h"
 #include "PendingFile.h"
 #include "RenderError.h"
 
 #include <cairo.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -17,7 +20,7 @@ namespace VelmoraRender {
 namespace {
 
 using G = PlotGeometry;
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 
 using Rgb = PlotColour;
 
@@ -295,9 +298,19 @@ void drawBars(cairo_t* cr, const PlotContent& content)
     text(cr, G::kMapLeft + G::kMapWidth / 2.0, bottom + 36, "channel", 0.5);
 }
 
-cairo_status_t writeToFile(void* file, const unsigned char* data, unsigned int length)
+// The file cairo writes the PNG into, and the reason a write failed (cairo keeps only that one did).
+struct PlotStream {
+    PendingFile& file;
+    int error = 0;
+};
+
+cairo_status_t writeToFile(void* stream, const unsigned char* data, unsigned int length)
 {
-    return static_cast<PendingFile*>(file)->write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    auto* s = static_cast<PlotStream*>(stream);
+    if (s->file.write(data, length))
+        return CAIRO_STATUS_SUCCESS;
+    s->error = errno;
+    return CAIRO_STATUS_WRITE_ERROR;
 }
 
 }  // namespace
@@ -333,12 +346,14 @@ void writeDirectionPlot(PendingFile& file, const PlotContent& content)
     drawLegend(cr.get(), content);
     drawBars(cr.get(), content);
 
+    PlotStream stream{file};
     cairo_status_t status = cairo_status(cr.get());
     if (status == CAIRO_STATUS_SUCCESS)
-        status = cairo_surface_write_to_png_stream(surface.get(), writeToFile, &file);
+        status = cairo_surface_write_to_png_stream(surface.get(), writeToFile, &stream);
     if (status != CAIRO_STATUS_SUCCESS)
         throw RenderError(ExitCode::plotUnwritable,
-                          "cannot write plot " + file.target() + ": " + cairo_status_to_string(status));
+                          "cannot write plot " + file.target() + ": " +
+                              (stream.error != 0 ? std::strerror(stream.error) : cairo_status_to_string(status)));
 }
 
 }  // namespace VelmoraRender

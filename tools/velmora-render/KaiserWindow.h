@@ -4,9 +4,11 @@
 // any audio, so these favour exactness over speed.
 #pragma once
 
+#include "MathConstants.h"
+
 namespace KaiserWindow {
 
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 
 // The window of shape `beta` at u in -1 .. 1 (0 at the centre), 1 at u = 0; u beyond the ends
 // reads as the end.

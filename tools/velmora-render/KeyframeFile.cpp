@@ -53,6 +53,9 @@ std::vector<Keyframe> parseKeyframes(std::istream& text, const std::string& name
     std::string raw;
     bool firstContent = true;
     for (int lineNumber = 1; std::getline(text, raw); ++lineNumber) {
+        // A byte-order mark, which editors on some systems put before UTF-8 text, is no content.
+        if (lineNumber == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0)
+            raw.erase(0, 3);
         const std::string line = trimmed(raw.substr(0, raw.find('#')));
         if (line.empty())
             continue;

@@ -1,5 +1,6 @@
 #include "PendingFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,11 @@ namespace fs = std::filesystem;
 
 // The kernel's own limit on a chain of symbolic links.
 constexpr int kMostLinks = 40;
+
+// How often a FIFO without a reader is tried again: a Ctrl-C ends the wait this soon.
+constexpr useconds_t kFifoPollMicroseconds = 10000;
+
+std::atomic<const volatile std::sig_atomic_t*> interruptFlag{nullptr};
 
 // The name a chain of symbolic links ends at (the name itself when it is no link); a relative
 // link counts from its own folder. Empty when the chain is too long.
@@ -54,11 +61,55 @@ fs::path folderOf(const std::string& path)
     return p.has_parent_path() ? p.parent_path() : fs::path(".");
 }
 
-// A hidden name beside `path`: ".name.suffix".
+// The start of the hidden names a render gives the output `path` on its way: ".name.velmora-".
+std::string hiddenPrefix(const std::string& path) { return "." + fs::path(path).filename().string() + ".velmora-"; }
+
+// A hidden name beside `path` that says which process made it: ".name.velmora-PID-suffix".
 std::string hiddenName(const std::string& path, const std::string& suffix)
 {
-    return (folderOf(path) / ("." + fs::path(path).filename().string() + "." + suffix)).string();
+    return (folderOf(path) / (hiddenPrefix(path) + std::to_string(getpid()) + "-" + suffix)).string();
 }
+
+// Removes the hidden files that renders of `path` killed on the way left beside it: those of
+// processes that are gone. A process that still runs may be finishing its own.
+void removeLeftovers(const std::string& path)
+{
+    const std::string prefix = hiddenPrefix(path);
+    std::error_code error;
+    for (fs::directory_iterator entry(folderOf(path), error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        const char* digits = name.c_str() + prefix.size();
+        char* after = nullptr;
+        const long pid = std::strtol(digits, &after, 10);
+        struct stat status;
+        if (after == digits || *after != '-' || pid <= 0 || lstat(entry->path().c_str(), &status) != 0 ||
+            !S_ISREG(status.st_mode))
+            continue;
+        if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            unlink(entry->path().c_str());
+    }
+}
+
+// Holds the file a rename is about to replace open until the rename is done. Replacing the
+// last name of a large file frees its blocks, which takes ext4 most of a second for 2 GB; held
+// open, the file is freed only when this closes it, after the new file has its name, so that the
+// hidden name the new file had lasts no longer than the rename itself.
+class ReplacedFile {
+public:
+    explicit ReplacedFile(const std::string& path) : fd_(open(path.c_str(), O_PATH | O_CLOEXEC)) {}
+    ~ReplacedFile()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+private:
+    int fd_;
+};
 
 // Gives the unnamed file open as `fd` the name `name`. Through /proc any user may; without /proc
 // only a process that may read any file can. False with errno set when neither works.
@@ -74,6 +125,8 @@ bool linkUnnamedFile(int fd, const std::string& name)
 
 }  // namespace
 
+void PendingFile::stopWaitingWhen(const volatile std::sig_atomic_t* flag) { interruptFlag = flag; }
+
 PendingFile::PendingFile(std::string target, ExitCode failure, Staging staging)
     : target_(std::move(target)), failure_(failure)
 {
@@ -82,7 +135,7 @@ PendingFile::PendingFile(std::string target, ExitCode failure, Staging staging)
         if (S_ISDIR(status.st_mode))
             fail("it is a folder");
         if (!S_ISREG(status.st_mode)) {
-            openInPlace();
+            openInPlace(S_ISFIFO(status.st_mode));
             return;
         }
         destination_ = followLinks(target_);
@@ -107,8 +160,12 @@ PendingFile::~PendingFile()
         close(fd_);
 }
 
-void PendingFile::openInPlace()
+void PendingFile::openInPlace(bool fifo)
 {
+    if (fifo) {
+        openFifo();
+        return;
+    }
     fd_ = open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0)
         fail(std::strerror(errno));
@@ -116,9 +173,33 @@ void PendingFile::openInPlace()
     seekable_ = lseek(fd_, 0, SEEK_CUR) >= 0;
 }
 
+// A FIFO opened for writing without a reader would block the open itself, where no signal ends
+// it (the handlers restart it); opened without blocking it says so (ENXIO), and the wait for a
+// reader polls the interrupt flag instead.
+void PendingFile::openFifo()
+{
+    for (;;) {
+        fd_ = open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd_ >= 0)
+            break;
+        if (errno != ENXIO && errno != EINTR)
+            fail(std::strerror(errno));
+        const volatile std::sig_atomic_t* interrupted = interruptFlag.load();
+        if (interrupted != nullptr && *interrupted)
+            throw RenderError(ExitCode::interrupted,
+                              "interrupted while " + target_ + " waited for a reader; nothing was written");
+        usleep(kFifoPollMicroseconds);
+    }
+    // The writes block as a shell's redirection blocks them, while the reader is slower.
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    inPlace_ = true;
+    seekable_ = false;
+}
+
 void PendingFile::stage(Staging staging)
 {
     const std::string folder = folderOf(destination_).string();
+    removeLeftovers(destination_);
     if (staging == Staging::unnamed) {
         fd_ = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
         if (fd_ >= 0)
@@ -169,6 +250,7 @@ void PendingFile::commit()
         return;
     }
     if (!hiddenPath_.empty()) {
+        const ReplacedFile replaced(destination_);
         if (std::rename(hiddenPath_.c_str(), destination_.c_str()) != 0)
             fail(std::strerror(errno));
     } else {
@@ -191,6 +273,7 @@ void PendingFile::linkUnnamed()
         std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
         const std::string name = hiddenName(destination_, suffix);
         if (linkUnnamedFile(fd_, name)) {
+            const ReplacedFile replaced(destination_);
             if (std::rename(name.c_str(), destination_.c_str()) == 0)
                 return;
             const int error = errno;

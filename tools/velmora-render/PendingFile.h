@@ -4,13 +4,18 @@
 // links under that name (or over the file there), so that a failed, interrupted or even killed
 // render leaves nothing behind. Where the file system offers no unnamed files a hidden temporary
 // file beside the target stands in, renamed over it by commit and removed when the render fails.
+// Replacing an existing file takes a hidden name for the instant of a rename; hidden names say
+// which process made them (".name.velmora-PID-..."), and staging a file removes those that
+// processes now gone (killed on the way) left beside it.
 // A device or a FIFO is written in place, as a shell's redirection writes it (`-o /dev/null`
-// discards the output). A folder, and a file that its permissions do not let the user write, are
+// discards the output). A FIFO without a reader is waited for, until one comes or the render
+// is interrupted. A folder, and a file that its permissions do not let the user write, are
 // refused. Renderer thread only.
 #pragma once
 
 #include "RenderError.h"
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,6 +32,11 @@ public:
     // Opens the target (a device or FIFO) or its staging file; throws RenderError with `failure`
     // when the target is a folder or write-protected, or its folder cannot take the file.
     PendingFile(std::string target, ExitCode failure, Staging staging = Staging::unnamed);
+
+    // A FIFO output waits in its constructor until a reader opens it; while `flag` (set by a
+    // signal handler) is set that wait ends with RenderError(interrupted). For every PendingFile
+    // of the process; null: the wait ends only with a reader.
+    static void stopWaitingWhen(const volatile std::sig_atomic_t* flag);
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
@@ -51,7 +61,8 @@ public:
     [[noreturn]] void fail(const std::string& reason) const;
 
 private:
-    void openInPlace();
+    void openInPlace(bool fifo);
+    void openFifo();
     void stage(Staging staging);
     void linkUnnamed();
 

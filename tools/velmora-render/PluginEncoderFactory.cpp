@@ -4,13 +4,14 @@
 // source's rate and the block size, positions as X/Y parameter changes at the block start, the
 // source in input channel 0, and the state through the component's stream calls. The module is
 // loaded once per process and shared by the encoders of a scene. The renderer's only thread.
-#include "BlockEncoder.h"
+#include "RenderEncoder.h"
 #include "RenderError.h"
 
 #include "AmbisonicArrangement.h"
 #include "HostedPlugin.h"
 #include "ParameterChanges.h"
 #include "PluginModule.h"
+#include "VelmoraParameters.h"
 
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
@@ -30,8 +31,8 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-constexpr ParamID kXParameter = 2;
-constexpr ParamID kYParameter = 3;
+constexpr ParamID kXParameter = ControlID::kX;
+constexpr ParamID kYParameter = ControlID::kY;
 
 // Where a user's hosts look for plug-ins, in their order.
 std::string findInstalledBundle()

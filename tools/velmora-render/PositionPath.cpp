@@ -1,3 +1,4 @@
+#include "MathConstants.h"
 #include "PositionPath.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@ namespace VelmoraRender {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 
 // a + f (b - a) for f in [0, 1], finite for all finite a and b: where b - a would overflow the
 // ends have opposite signs, and the weighted sum of the two cannot.

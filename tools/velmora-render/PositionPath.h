@@ -4,6 +4,8 @@
 // path. Immutable after construction; any thread.
 #pragma once
 
+#include "AmbisonicCoefficients.h"
+
 #include <vector>
 
 namespace VelmoraRender {
@@ -19,7 +21,7 @@ struct Keyframe {
 };
 
 // The encoder's circle: farther points are projected onto it.
-constexpr double kEncoderRadius = 4.0;
+constexpr double kEncoderRadius = AmbisonicCoefficients::kRadius;
 
 // A point beyond 4 m moved onto the 4 m circle along its direction; nearer points unchanged.
 Position limitToEncoderCircle(Position p);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "OutputLayout.h"
+#include "AmbisonicCoefficients.h"
 
 #include <sndfile.h>
 
@@ -20,7 +21,7 @@ struct PositionRequest {
     double y = 0.0;
     std::string keyframeFile;
     double orbitSeconds = 0.0;
-    double orbitRadius = 4.0;
+    double orbitRadius = AmbisonicCoefficients::kRadius;
 };
 
 // Which signal of an audio file is the source.

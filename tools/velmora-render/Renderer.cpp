@@ -11,6 +11,7 @@
 #include "MonoSourceReader.h"
 #include "PendingFile.h"
 #include "PositionPath.h"
+#include "RenderFiles.h"
 #include "RenderError.h"
 #include "WriteBehind.h"
 
@@ -113,34 +114,6 @@ std::vector<std::uint8_t> readStateFile(const std::string& path)
     if (!file.good() && !file.eof())
         throw RenderError(ExitCode::badState, "cannot read state file " + path);
     return bytes;
-}
-
-// Two names of one file: the output must not replace an input or another output.
-bool sameFile(const std::string& a, const std::string& b)
-{
-    std::error_code error;
-    if (std::filesystem::equivalent(a, b, error))
-        return true;
-    return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error) && !error;
-}
-
-void checkDistinctFiles(const RenderOptions& options)
-{
-    std::vector<std::pair<std::string, std::string>> outputs = {{"--output", options.output}};
-    if (!options.plotFile.empty())
-        outputs.push_back({"--plot", options.plotFile});
-    if (!options.saveStateFile.empty())
-        outputs.push_back({"--save-state", options.saveStateFile});
-    if (!options.binauralFile.empty())
-        outputs.push_back({"--binaural", options.binauralFile});
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-        for (std::size_t j = i + 1; j < outputs.size(); ++j)
-            if (sameFile(outputs[i].second, outputs[j].second))
-                throw RenderError(ExitCode::usage, outputs[i].first + " and " + outputs[j].first + " name the same file");
-        for (const SourceRequest& source : options.sources)
-            if (sameFile(outputs[i].second, source.file))
-                throw RenderError(ExitCode::usage, outputs[i].first + " would overwrite the input " + source.file);
-    }
 }
 
 struct Source {
@@ -335,7 +308,7 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
     const int acnChannels = channelCountForOrder(options.order);
     const int block = options.blockSize;
     const int chunk = block * std::max(1, (kChunkFrames + block - 1) / block);
-    checkDistinctFiles(options);
+    checkFilesApart(options);
 
     std::vector<Source> sources = openSources(options, chunk);
     report.sources = static_cast<int>(sources.size());
@@ -393,7 +366,10 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
     }
     for (;;) {
         if (hooks.interrupted != nullptr && *hooks.interrupted)
-            throw RenderError(ExitCode::interrupted, "interrupted; nothing was written");
+            throw RenderError(ExitCode::interrupted,
+                              output.inPlace() ? "interrupted; " + options.output +
+                                                     " got the part rendered so far, and no file was written"
+                                               : "interrupted; nothing was written");
         const int frames = readChunk(sources, chunk, time);
         if (frames == 0)
             break;

@@ -12,7 +12,7 @@
 // handler.
 #pragma once
 
-#include "BlockEncoder.h"
+#include "RenderEncoder.h"
 #include "LevelMeter.h"
 #include "OutputLayout.h"
 #include "RenderOptions.h"

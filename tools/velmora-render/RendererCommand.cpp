@@ -4,12 +4,16 @@
 #include "BatchRunner.h"
 #include "CommandLine.h"
 #include "LoudnessMeter.h"
+#include "OutputFolders.h"
+#include "PendingFile.h"
 #include "ProgressBar.h"
 #include "RenderError.h"
+#include "RenderFiles.h"
 #include "Renderer.h"
 #include "SceneFile.h"
 
 #include <csignal>
+#include <sched.h>
 #include <cstdio>
 #include <chrono>
 #include <memory>
@@ -26,7 +30,8 @@ extern "C" void requestInterrupt(int) { interruptRequested = 1; }
 
 // Installs the handlers for one run and puts the previous ones back afterwards. SIGPIPE is
 // ignored meanwhile: when the reader of a FIFO output goes away, the write fails and the render
-// ends with that error (removing its unfinished files) instead of dying at once.
+// ends with that error (removing its unfinished files) instead of dying at once. An output FIFO
+// that waits for its reader stops waiting when the flag is set.
 class InterruptGuard {
 public:
     InterruptGuard()
@@ -35,9 +40,11 @@ public:
         previousInt_ = std::signal(SIGINT, requestInterrupt);
         previousTerm_ = std::signal(SIGTERM, requestInterrupt);
         previousPipe_ = std::signal(SIGPIPE, SIG_IGN);
+        PendingFile::stopWaitingWhen(&interruptRequested);
     }
     ~InterruptGuard()
     {
+        PendingFile::stopWaitingWhen(nullptr);
         std::signal(SIGINT, previousInt_);
         std::signal(SIGTERM, previousTerm_);
         std::signal(SIGPIPE, previousPipe_);
@@ -95,6 +102,26 @@ std::string timingOf(const RenderTimings& t, const char* after = "")
     return text;
 }
 
+// The names of every file a render writes.
+std::vector<std::string> outputPaths(const RenderOptions& options)
+{
+    std::vector<std::string> paths;
+    for (const RenderFile& file : filesWritten(options))
+        paths.push_back(file.path);
+    return paths;
+}
+
+// The cores this process may run on (a user who limits it with taskset or a cgroup's cpuset
+// expects no more workers than that), or all the machine's when the system does not say.
+int usableCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+        return CPU_COUNT(&cores);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 std::string jobLabel(const std::vector<BatchJob>& jobs, std::size_t index)
 {
     return "job " + std::to_string(index + 1) + " (" + jobs[index].name + ")";
@@ -106,10 +133,15 @@ int runBatchCommand(const CommandLine& command, const EncoderFactory& factory, C
     const auto started = std::chrono::steady_clock::now();
     const RenderOptions& shared = command.options;
     const std::vector<BatchJob> jobs = readBatchFile(command.batchFile, shared);
-    const int workers = command.workers > 0 ? command.workers
-                                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int workers = command.workers > 0 ? command.workers : usableCores();
 
     InterruptGuard guard;
+    // Removed after the batch where they stayed empty (every job writing into them failed).
+    std::vector<std::string> outputs;
+    for (const BatchJob& job : jobs)
+        for (const std::string& path : outputPaths(job.options))
+            outputs.push_back(path);
+    const OutputFolders folders(outputs);
     std::unique_ptr<ProgressBar> bar;
     BatchHooks hooks;
     hooks.interrupted = &interruptRequested;
@@ -141,7 +173,7 @@ int runBatchCommand(const CommandLine& command, const EncoderFactory& factory, C
     const EncoderFactory serialized = serializedLifetimes(factory);
     const JobRenderer renderJob = [&serialized](const BatchJob& job, const RenderHooks& renderHooks) {
         RenderOptions options = job.options;
-        if (!options.sceneFile.empty())
+        if (!options.sceneFile.empty() && options.sources.empty())
             options.sources = readSceneFile(options.sceneFile);
         return render(options, serialized, renderHooks);
     };
@@ -210,7 +242,9 @@ int runRenderer(int argc, const char* const* argv, const EncoderFactory& factory
                 bar->finish();
             console.err << "velmora-render: warning: " << text << '\n';
         };
+        OutputFolders folders(outputPaths(options));
         const RenderReport report = render(options, factory, hooks);
+        folders.keep();
         bar.reset();
 
         if (!options.quiet)

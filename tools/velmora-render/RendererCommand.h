@@ -5,7 +5,7 @@
 // the console as arguments lets the tests run the real command with the reference encoder.
 #pragma once
 
-#include "BlockEncoder.h"
+#include "RenderEncoder.h"
 
 #include <ostream>
 

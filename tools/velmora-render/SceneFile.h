@@ -4,7 +4,9 @@
 //                {"file": "c.wav", "mix": true, "orbit": 8, "radius": 3}]}
 // Each source has a file and optionally a channel (1-based) or "mix", a gain in dB and one
 // position (x/y, a keyframe file, or an orbit); relative file names are taken from the scene's
-// folder. Unknown keys are errors, so a misspelt key never passes silently. Renderer thread.
+// folder. A source's keys are read by JsonSettings and checked by RenderRules, the rules of the
+// command line's options. Unknown keys are errors naming the key meant, so a misspelt key never
+// passes silently. Renderer thread.
 #pragma once
 
 #include "RenderOptions.h"

@@ -1,6 +1,6 @@
 // velmora-render: renders audio files through the Velmora plug-in into Ambisonic WAV files.
-// See RendererCommand.h for the command and BlockEncoder.h for how the plug-in is hosted.
-#include "BlockEncoder.h"
+// See RendererCommand.h for the command and RenderEncoder.h for how the plug-in is hosted.
+#include "RenderEncoder.h"
 #include "RendererCommand.h"
 
 #include <iostream>

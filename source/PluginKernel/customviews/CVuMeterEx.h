@@ -21,8 +21,8 @@ public:
 
     bool isInverted() const { return inverted; }
     bool isAnalogMode() const { return analogMode; }
-    // Analog mode: the needle frame scale of an inverted needle (Z), a frame's height (H) and
-    // the number of frames (N).
+    // Analog mode: the frame an inverted needle rests on, the height of one frame of the needle
+    // strip and the number of frames in it.
     void setRestFrame(double frame) { restFrame = frame; }
     double getRestFrame() const { return restFrame; }
     void setFrameHeight(double height) { frameHeight = height; }

@@ -1,20 +1,24 @@
 // PluginGUI: life cycle, frame, timer and scaling; see PluginGUI.h.
 #include "PluginGUI.h"
 
+#include "ScaleGUISizes.h"
+
 #include "vstgui/controls/CControl.h"
 #include "vstgui/platform/CVSTGUITimer.h"
 #include "vstgui/platform/ToolkitLifetime.h"
 #include "vstgui/resources/CResourceDescription.h"
 #include "vstgui/uidescription/UIDescription.h"
 #include "vstgui/views/CFrame.h"
+#include "vstgui/views/CViewContainer.h"
+
+#include <cmath>
+#include <utility>
 
 namespace VSTGUI {
 
 namespace {
 constexpr uint32_t kIdleTimerMs = 50;
 constexpr uint32_t kTooltipDelayMs = 1000;
-// The sizes of "Scale GUI": tiny, small, medium, normal, large, giant.
-constexpr uint32_t kScalePercents[] = {65, 75, 85, 100, 125, 150};
 } // namespace
 
 PluginGUI::PluginGUI(const char* path)
@@ -42,7 +46,7 @@ PluginGUI::~PluginGUI()
 
 uint32_t PluginGUI::scalePercent(uint32_t index)
 {
-    return index < std::size(kScalePercents) ? kScalePercents[index] : 100;
+    return index < kScaleGUISizeCount ? kScaleGUISizes[index].percent : 100;
 }
 
 double PluginGUI::zoomFactorOf(uint32_t index)
@@ -50,13 +54,22 @@ double PluginGUI::zoomFactorOf(uint32_t index)
     return static_cast<double>(static_cast<float>(scalePercent(index)) / 100.f);
 }
 
+double PluginGUI::scaledLength(double length, double zoom)
+{
+    // 560 at 0.65f is 363.99998: the nearest pixel, not the one below.
+    return std::round(length * zoom);
+}
+
 bool PluginGUI::open(const char* name, void* parent, const ParameterList* parameters, const PlatformType& platformType,
                      IGUIPluginConnector* guiConnector, void* /*data*/)
 {
     connector = guiConnector;
     templateName = name ? name : "";
-    if (!parameters)
+    openError.clear();
+    if (!parameters) {
+        openError = "no parameters were given";
         return false;
+    }
     if (guiFrame)
         close();
 
@@ -87,15 +100,23 @@ bool PluginGUI::open(const char* name, void* parent, const ParameterList* parame
     frame = guiFrame;
     if (!guiFrame->open(parent, platformType)) {
         releaseFrame();
+        openError = parent ? "the editor's window cannot be opened on the X display" : "the editor cannot be drawn";
         return false;
     }
     guiFrame->setTransparency(true);
     guiFrame->registerMouseObserver(this);
     guiFrame->registerViewAddedRemovedObserver(this);
     guiFrame->enableTooltips(true, kTooltipDelayMs);
+    applyTooltipColors();
 
     if (!createGUI(false)) {
         releaseFrame();
+        if (descriptionPath.empty())
+            openError = "no UI description was given";
+        else if (!uiDescription)
+            openError = "the UI description \"" + descriptionPath + "\" cannot be read";
+        else
+            openError = "the UI description \"" + descriptionPath + "\" has no template \"" + templateName + "\"";
         return false;
     }
     timer->setFireTime(kIdleTimerMs);
@@ -115,8 +136,15 @@ bool PluginGUI::createGUI(bool /*showDesigner*/)
     CView* view = uiDescription->createView(templateName, this);
     if (!view)
         return false;
-    const double width = view->getWidth() * zoomFactor;
-    const double height = view->getHeight() * zoomFactor;
+    // Where the host's window is larger than the template, the frame shows the template's own
+    // background: nothing of an earlier size or of the window below stays visible.
+    if (auto* container = dynamic_cast<CViewContainer*>(view);
+        container && container->getBackgroundColor().alpha == 255) {
+        guiFrame->setBackgroundColor(container->getBackgroundColor());
+        guiFrame->setTransparency(false);
+    }
+    const double width = scaledLength(view->getWidth(), zoomFactor);
+    const double height = scaledLength(view->getHeight(), zoomFactor);
     guiFrame->setSize(width, height);
     guiFrame->addView(view);
     guiFrame->setTransform(CGraphicsTransform().scale(zoomFactor, zoomFactor));
@@ -128,6 +156,16 @@ bool PluginGUI::createGUI(bool /*showDesigner*/)
     }
     guiFrame->setFocusDrawingEnabled(false);
     return true;
+}
+
+void PluginGUI::applyTooltipColors()
+{
+    // The editor's own colours where its description names them: its panel, the frame of its
+    // fields and its text.
+    CColor background, border, text;
+    if (uiDescription && uiDescription->getColor("panel", background) &&
+        uiDescription->getColor("field-frame", border) && uiDescription->getColor("text", text))
+        guiFrame->setTooltipColors(background, border, text);
 }
 
 void PluginGUI::close()
@@ -157,6 +195,7 @@ void PluginGUI::releaseFrame()
     guiFrame = nullptr;
     frame = nullptr;
     appliedScaleIndex = -1;
+    pendingScaleIndex = -1;
 }
 
 void PluginGUI::idle()
@@ -170,8 +209,16 @@ void PluginGUI::idle()
             meter->invalid();
         }
     }
+    applyPendingScale();
     if (guiFrame)
         guiFrame->idle();
+}
+
+void PluginGUI::applyPendingScale()
+{
+    const int64_t index = std::exchange(pendingScaleIndex, -1);
+    if (index >= 0 && index != appliedScaleIndex)
+        scaleGUISize(static_cast<uint32_t>(index));
 }
 
 CMessageResult PluginGUI::notify(CBaseObject* /*sender*/, IdStringPtr message)
@@ -197,8 +244,10 @@ void PluginGUI::scaleGUISize(uint32_t index)
 {
     zoomFactor = zoomFactorOf(index);
     appliedScaleIndex = index;
-    const double width = guiWidth * zoomFactor;
-    const double height = guiHeight * zoomFactor;
+    // A later choice overrides one from the plug-in that waits for the timer.
+    pendingScaleIndex = -1;
+    const double width = scaledLength(guiWidth, zoomFactor);
+    const double height = scaledLength(guiHeight, zoomFactor);
     if (guiFrame) {
         guiFrame->setSize(width, height);
         guiFrame->setTransform(CGraphicsTransform().scale(zoomFactor, zoomFactor));

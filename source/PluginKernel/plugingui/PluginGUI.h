@@ -1,6 +1,8 @@
 // PluginGUI: the controller of the plug-in's editor. It loads the UI description, builds the
 // editor's view tree inside the host's window (or offscreen, without one), drives a 50 ms timer
-// for meters and connector ticks, and scales the editor to one of six sizes ("Scale GUI").
+// for meters and connector ticks, and scales the editor to one of six sizes ("Scale GUI"). Its
+// tooltips are drawn at the editor's zoom in the description's colours "panel", "field-frame"
+// and "text".
 // PluginGUI.cpp holds its life cycle, frame, timer and scaling; PluginGUIBinding.cpp the binding
 // of controls to parameters and the value flow both ways (every control whose tag is a parameter
 // ID has a ControlUpdateReceiver); PluginGUIPresetWriter.cpp the preset code writer;
@@ -67,6 +69,8 @@ public:
     // (Re)builds the view tree in the open frame; the argument is not used.
     bool createGUI(bool showDesigner);
     virtual void preCreateGUI() {}
+    // Why the last open failed ("" after a success), in words for the user.
+    const std::string& getOpenError() const { return openError; }
     // Back to the state after construction (no frame, records or copies, timer stopped).
     void close();
     // Every timer tick: the connector's tick, the meters, the frame's idle work.
@@ -76,6 +80,9 @@ public:
     static uint32_t scalePercent(uint32_t index);
     // percent / 100 in single precision, widened: 0.65 is 0.64999997615814209.
     static double zoomFactorOf(uint32_t index);
+    // A length of the unscaled editor at a zoom, to the nearest pixel (every size the editor
+    // gives or asks for is one of these).
+    static double scaledLength(double length, double zoom);
     void scaleGUISize(uint32_t index);
     double getZoomFactor() const { return zoomFactor; }
     // The unscaled size of the editor (the "Editor" template's, else 400 by 200).
@@ -178,19 +185,25 @@ private:
     void beginHostEdit(int32_t controlID);
     void endHostEdit(int32_t controlID);
     void endAllGestures();
-    // A "Scale GUI" change from the plug-in (host automation, its generic editor, a state).
+    // A "Scale GUI" change from the plug-in (host automation, its generic editor, a state): kept
+    // for the next timer tick, where the latest of them is applied.
     void scaleFromPlugin(const ControlUpdateReceiver& record);
+    void applyPendingScale();
 
     // --- preset writer ---
     void writePresetFile(const std::string& path);
 
     void releaseFrame();
+    void applyTooltipColors();
 
     std::unique_ptr<ISaveFileDialog> saveDialog;
     // Open gestures: per control, the IDs it began; per ID, how many are open.
     std::map<CControl*, std::vector<int32_t>> gestures;
     std::map<int32_t, int32_t> openHostEdits;
     int64_t appliedScaleIndex{-1};
+    // The plug-in's latest "Scale GUI" index not yet applied, or -1.
+    int64_t pendingScaleIndex{-1};
+    std::string openError;
 };
 
 } // namespace VSTGUI

@@ -2,15 +2,13 @@
 #include "PluginGUI.h"
 
 #include "CXYPadEx.h"
+#include "DecimalText.h"
 #include "vstgui/controls/COptionMenu.h"
 #include "vstgui/controls/CTextLabel.h"
 #include "vstgui/views/CFrame.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <sstream>
 
 namespace VSTGUI {
 
@@ -23,25 +21,6 @@ bool removeFirst(std::vector<CControl*>& list, CControl* control)
         return false;
     list.erase(it);
     control->forget();
-    return true;
-}
-
-// A typed number as the text field takes it. Refused (false) like text that is no number: text
-// the stream extraction reads as 0 that does not begin with '0' ("abc", "-0"), and a number the
-// single-precision conversion cannot represent ("1e60").
-bool readTypedNumber(const std::string& text, float& number)
-{
-    std::istringstream stream(text);
-    float extracted = 0.f; // a failed extraction leaves 0
-    stream >> extracted;
-    if (extracted == 0.f && (text.empty() || text.front() != '0'))
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const float converted = std::strtof(text.c_str(), &end);
-    if (end == text.c_str() || errno == ERANGE)
-        return false;
-    number = converted;
     return true;
 }
 
@@ -163,11 +142,10 @@ void PluginGUI::syncGUIControl(uint32_t controlID)
 
 void PluginGUI::scaleFromPlugin(const ControlUpdateReceiver& record)
 {
-    // The host's value of "Scale GUI" sizes the editor as its own menu does; a value that names
-    // the size already shown asks the host for nothing.
-    const auto index = static_cast<int32_t>(record.parameter.controlValue.load());
-    if (index != appliedScaleIndex)
-        scaleGUISize(static_cast<uint32_t>(index));
+    // The host's value of "Scale GUI" sizes the editor as its own menu does, at the next timer
+    // tick: a burst of automation resizes the host's window once, to the latest size, and a
+    // value that names the size already shown asks the host for nothing.
+    pendingScaleIndex = static_cast<int32_t>(record.parameter.controlValue.load());
 }
 
 void PluginGUI::updateGUIControlVST(int32_t controlID, float normalizedValue)
@@ -249,18 +227,18 @@ void PluginGUI::valueChangedByTextLabel(CControl* control, ControlUpdateReceiver
 {
     auto* label = static_cast<CTextLabel*>(control);
     PluginParameter& parameter = record.parameter;
-    float typed = 0.f;
-    if (!readTypedNumber(label->getText(), typed)) {
+    double typed = 0.0;
+    // A number as users write it, with or without the units the field shows.
+    if (!readTypedDecimal(label->getText(), parameter.controlUnits, typed)) {
         // Not a number: the field shows the value it had, and nothing is reported.
         label->setText(parameter.getControlValueAsString());
         label->invalid();
         return;
     }
-    // Within the range, whichever way it runs; NaN gives the maximum.
+    // Within the range, whichever way it runs (a number too large for a double is its infinity).
     const double low = std::min(parameter.minValue, parameter.maxValue);
     const double high = std::max(parameter.minValue, parameter.maxValue);
-    const float limited = std::isnan(typed) ? static_cast<float>(parameter.maxValue)
-                                            : static_cast<float>(std::clamp(static_cast<double>(typed), low, high));
+    const float limited = static_cast<float>(std::clamp(typed, low, high));
     record.updateFromActual(limited, label);
     label->setText(parameter.getControlValueAsString());
     label->invalid();

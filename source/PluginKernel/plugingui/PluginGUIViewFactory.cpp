@@ -16,6 +16,7 @@
 #include "CustomTextLabel.h"
 #include "FileChooserButton.h"
 #include "KnobLinkController.h"
+#include "MirroredAnimKnob.h"
 #include "MirroredXYPad.h"
 #include "TextButtonEx.h"
 #include "ViewNodeValues.h"
@@ -148,15 +149,20 @@ CView* PluginGUI::createView(const UIAttributes& attributes, const IUIDescriptio
         return button;
     }
 
-    if (equalsOneOf(name, "KnobSwitchView", "UniversalAPIKnob")) {
+    // The mirrored knob (anticlockwise towards the maximum) is the product's own, built as the
+    // universal knob is.
+    if (equalsOneOf(name, "KnobSwitchView", "UniversalAPIKnob", "MirroredAPIKnob")) {
         if (!node.has({"size", "origin", "bitmap", "control-tag", "height-of-one-image", "sub-pixmaps"}))
             return nullptr;
         const PluginParameter* parameter = findParameterCopy(tag);
         if (!parameter)
             return nullptr;
         const bool switchMode = name == "KnobSwitchView";
-        auto* knob = new CAnimKnobEx(node.rect(), listener, tag, frameCount(), frameHeight(), node.bitmap("bitmap"),
-                                     node.offset("background-offset"), switchMode);
+        auto* knob = name == "MirroredAPIKnob"
+                         ? new MirroredAnimKnob(node.rect(), listener, tag, frameCount(), frameHeight(),
+                                                node.bitmap("bitmap"), node.offset("background-offset"))
+                         : new CAnimKnobEx(node.rect(), listener, tag, frameCount(), frameHeight(),
+                                           node.bitmap("bitmap"), node.offset("background-offset"), switchMode);
         if (switchMode)
             knob->setMaxControlValue(static_cast<float>(parameter->maxValue));
         return knob;

@@ -47,8 +47,8 @@ bool padTagsOf(const std::string& name, bool& xBeforeY, int32_t& tagX, int32_t& 
 
 AnalogFrames analogFramesOf(const std::string& name)
 {
-    // Positions count from -1 (absent), so an absent marker reads from the name's second
-    // character, as the rule has it.
+    // An absent marker counts as position -1, and a value is read from two characters after
+    // its marker: so without the marker the digits are read from the name's second character.
     const auto position = [&name](const char* marker) {
         const size_t at = name.find(marker);
         return at == std::string::npos ? -1L : static_cast<long>(at);

@@ -4,6 +4,7 @@
 // control bound.
 #include "CAnimKnobEx.h"
 #include "GUIPluginConnector.h"
+#include "MirroredAnimKnob.h"
 #include "MirroredXYPad.h"
 #include "PluginCore.h"
 #include "PluginGUI.h"
@@ -16,16 +17,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace VSTGUI::testing {
 namespace {
 
 const std::string kDescription = std::string(VELMORA_RESOURCES) + "/PluginGUI.uidesc";
+
+double luminanceOf(const CColor& c) { return 0.2126 * c.red + 0.7152 * c.green + 0.0722 * c.blue; }
 
 TEST(BundledEditor, EveryBitmapItNamesIsThere)
 {
@@ -113,7 +118,7 @@ TEST(BundledEditor, EveryControlTagNamesAParameterOfThePlugIn)
         {"MirroredTrackPad_X3_Y2", "CXYPad", "XYPad", kXYPadTag},
         {"UniversalAPIKnob", "CAnimKnob", "X", 2},
         {"", "CTextEdit", "X", 2},
-        {"UniversalAPIKnob", "CAnimKnob", "Y", 3},
+        {"MirroredAPIKnob", "CAnimKnob", "Y", 3}, // turning anticlockwise towards +Y (left), as the pad
         {"", "CTextEdit", "Y", 3},
         {"UniversalAPIKnob", "CAnimKnob", "NFC", 6},
         {"", "CTextEdit", "NFC", 6},
@@ -218,6 +223,7 @@ TEST(BundledEditor, HostChangesMoveItsControlsAndGiantDoublesHalf)
         }
     }
     g.controller.setParameterNormalized(kScaleGUITag, 1.0);
+    g.gui.idle(); // the timer's tick applies the host's size
     CRect size;
     g.gui.getFrame()->getSize(size);
     EXPECT_EQ(size, CRect(0, 0, 840, 600));
@@ -261,6 +267,85 @@ TEST(BundledEditor, ThePadShowsFrontUpAndLeftToTheLeft)
         EXPECT_NEAR(centre.x, area.left + radius + c.right * travel, 0.5) << c.x << " " << c.y;
         EXPECT_NEAR(centre.y, area.top + radius + c.down * travel, 0.5) << c.x << " " << c.y;
     }
+}
+
+// NFC changes nothing the encoder outputs: its title and tooltips say what it is for, and its
+// controls are drawn dimmer than those of X and Y, which move the source.
+TEST(BundledEditor, NFCSaysItIsForTheDecoderAndLooksSecondary)
+{
+    const auto views = writtenViews(readFile(kDescription));
+    int described = 0;
+    for (const WrittenView& view : views) {
+        const bool nfc = view.get("control-tag") == "NFC" || view.get("title").rfind("NFC", 0) == 0;
+        if (!nfc)
+            continue;
+        const std::string tooltip = view.get("tooltip");
+        SCOPED_TRACE(view.get("class") + " " + tooltip);
+        EXPECT_NE(tooltip.find("decoder"), std::string::npos);
+        EXPECT_NE(tooltip.find("does not change"), std::string::npos);
+        ++described;
+    }
+    EXPECT_EQ(described, 3); // the title, the knob, the field
+    for (const WrittenView& view : views)
+        if (view.get("title").rfind("NFC", 0) == 0) {
+            EXPECT_NE(view.get("title").find("decoder"), std::string::npos);
+        }
+
+    BundledGUI g;
+    auto controlOf = [&](int32_t id, auto* kind) -> decltype(kind) {
+        for (CControl* control : g.gui.getControlUpdateReceiver(id)->getControls())
+            if (auto* found = dynamic_cast<decltype(kind)>(control))
+                return found;
+        return nullptr;
+    };
+    auto* nfcField = controlOf(6, static_cast<CTextEdit*>(nullptr));
+    auto* xField = controlOf(2, static_cast<CTextEdit*>(nullptr));
+    ASSERT_TRUE(nfcField && xField);
+    EXPECT_LT(luminanceOf(nfcField->getFontColor()), luminanceOf(xField->getFontColor()));
+    // The long tooltips come in lines that a tooltip shows one under the other.
+    for (CView* view : {static_cast<CView*>(nfcField), static_cast<CView*>(controlOf(6, static_cast<CAnimKnobEx*>(nullptr)))}) {
+        const std::string tooltip = view->getTooltipText();
+        SCOPED_TRACE(tooltip);
+        std::istringstream text(tooltip);
+        size_t lines = 0;
+        for (std::string line; std::getline(text, line); ++lines)
+            EXPECT_LE(line.size(), 90u);
+        EXPECT_EQ(lines, 2u);
+    }
+    // The knob's arc: at its maximum, X's is the accent, NFC's a grey.
+    auto* nfcKnob = controlOf(6, static_cast<CAnimKnobEx*>(nullptr));
+    auto* xKnob = controlOf(2, static_cast<CAnimKnobEx*>(nullptr));
+    ASSERT_TRUE(nfcKnob && xKnob);
+    g.controller.setParameterNormalized(2, 1.0);
+    g.controller.setParameterNormalized(6, 1.0);
+    auto* screen = OffscreenPlatformFrame::of(g.gui.getFrame());
+    screen->renderAll();
+    auto saturation = [&](CAnimKnobEx* knob) {
+        // The most colourful pixel of the knob: the arc's colour.
+        int most = 0;
+        const CRect area = knob->translateToGlobal();
+        for (int y = static_cast<int>(area.top); y < area.bottom; ++y)
+            for (int x = static_cast<int>(area.left); x < area.right; ++x) {
+                const CColor c = screen->getPixel(x, y);
+                most = std::max(most, std::max({c.red, c.green, c.blue}) - std::min({c.red, c.green, c.blue}));
+            }
+        return most;
+    };
+    EXPECT_GT(saturation(xKnob), 100);
+    EXPECT_LT(saturation(nfcKnob), 40);
+}
+
+TEST(BundledEditor, TheYKnobIsMirroredAsThePadIs)
+{
+    BundledGUI g;
+    int mirrored = 0;
+    for (const int32_t id : {2, 3, 6})
+        for (CControl* control : g.gui.getControlUpdateReceiver(id)->getControls())
+            if (dynamic_cast<MirroredAnimKnob*>(control)) {
+                EXPECT_EQ(id, 3);
+                ++mirrored;
+            }
+    EXPECT_EQ(mirrored, 1);
 }
 
 TEST(BundledEditor, BypassShowsItsState)

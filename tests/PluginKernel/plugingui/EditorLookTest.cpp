@@ -17,6 +17,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -34,7 +35,7 @@ struct Scale {
     double zoom;
     int width, height;
 };
-const Scale kScales[] = {{"tiny", 0.65, 363, 259},  {"small", 0.75, 420, 300}, {"medium", 0.85, 476, 340},
+const Scale kScales[] = {{"tiny", 0.65, 364, 260},  {"small", 0.75, 420, 300}, {"medium", 0.85, 476, 340},
                          {"normal", 1.0, 560, 400}, {"large", 1.25, 700, 500}, {"giant", 1.5, 840, 600}};
 
 // The editor on the core's defaults (X 4 m, Y 0 m, NFC 0 m, not bypassed), open offscreen.
@@ -52,7 +53,12 @@ struct DefaultEditor {
     }
     ~DefaultEditor() { gui.close(); }
 
-    void scaleTo(int index) { controller.setParameterNormalized(kScaleGUITag, index / 5.0); }
+    // As the host sets "Scale GUI", applied at the timer's next tick.
+    void scaleTo(int index)
+    {
+        controller.setParameterNormalized(kScaleGUITag, index / 5.0);
+        gui.idle();
+    }
     OffscreenPlatformFrame* screen() { return OffscreenPlatformFrame::of(gui.getFrame()); }
 
     PluginCore core;
@@ -119,6 +125,70 @@ TEST(EditorLook, EachSizeMatchesItsReferenceAndNothingReachesPastTheFrame)
                              std::abs(a.blue - b.blue) > kChannelTolerance;
             }
         EXPECT_LE(differing, kPixelShare * width * height) << differing << " pixels differ from " << reference;
+    }
+}
+
+// The pad's lettering at each size, with the handle at the front, back, left and right of the
+// 4 m circle: not one of its pixels (nor any pixel next to one) changes from the picture with the
+// handle over the listener's head, so the handle covers no letter. The lettering's pixels are
+// the pad's light grey ones between the head and the 4 m circle's ticks (whose grey the handle
+// may cover; the art's own test checks the lettering against the handle to the circle).
+TEST(EditorLook, TheHandleAtTheCompassPointsCoversNoLettering)
+{
+    DefaultEditor editor;
+    constexpr double kPadLeft = 16, kPadTop = 60, kPadSize = 320, kHeadRadius = 22, kInsideCircle = 143;
+    auto isLettering = [](const CColor& c) {
+        const int low = std::min({c.red, c.green, c.blue}), high = std::max({c.red, c.green, c.blue});
+        return low >= 0x60 && high - low <= 0x30;
+    };
+    // X and Y normalised: front, back, left (+Y), right; then over the head.
+    const std::pair<double, double> compass[] = {{1.0, 0.5}, {0.0, 0.5}, {0.5, 1.0}, {0.5, 0.0}};
+    for (int index = 0; index < 6; ++index) {
+        const Scale& scale = kScales[index];
+        SCOPED_TRACE(scale.name);
+        editor.scaleTo(index);
+        auto picture = [&](double x, double y) {
+            editor.controller.setParameterNormalized(2, x);
+            editor.controller.setParameterNormalized(3, y);
+            OffscreenPlatformFrame* screen = editor.screen();
+            screen->renderAll();
+            const int left = static_cast<int>(kPadLeft * scale.zoom), top = static_cast<int>(kPadTop * scale.zoom);
+            const int side = static_cast<int>(kPadSize * scale.zoom);
+            std::vector<CColor> pixels;
+            for (int py = top; py < top + side; ++py)
+                for (int px = left; px < left + side; ++px)
+                    pixels.push_back(screen->getPixel(px, py));
+            return pixels;
+        };
+        const int side = static_cast<int>(kPadSize * scale.zoom);
+        const auto parked = picture(0.5, 0.5);
+        std::vector<size_t> lettering;
+        for (int py = 0; py < side; ++py)
+            for (int px = 0; px < side; ++px) {
+                const double dx = px - side / 2.0, dy = py - side / 2.0;
+                const double distance = std::hypot(dx, dy) / scale.zoom;
+                if (distance > kHeadRadius && distance < kInsideCircle &&
+                    isLettering(parked[static_cast<size_t>(py * side + px)]))
+                    lettering.push_back(static_cast<size_t>(py * side + px));
+            }
+        EXPECT_GT(lettering.size(), 150u) << "the lettering is seen";
+        for (const auto& [x, y] : compass) {
+            SCOPED_TRACE(::testing::Message() << "X " << x << ", Y " << y);
+            const auto moved = picture(x, y);
+            int covered = 0;
+            for (const size_t at : lettering) {
+                const int px = static_cast<int>(at % side), py = static_cast<int>(at / side);
+                for (int ny = std::max(0, py - 1); ny <= std::min(side - 1, py + 1); ++ny)
+                    for (int nx = std::max(0, px - 1); nx <= std::min(side - 1, px + 1); ++nx) {
+                        const CColor a = parked[static_cast<size_t>(ny * side + nx)];
+                        const CColor b = moved[static_cast<size_t>(ny * side + nx)];
+                        const bool changed = std::abs(a.red - b.red) > 8 || std::abs(a.green - b.green) > 8 ||
+                                   std::abs(a.blue - b.blue) > 8;
+                        covered += changed;
+                    }
+            }
+            EXPECT_EQ(covered, 0);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 // The opened GUI of the tests; see OpenedGUI.h.
 #include "OpenedGUI.h"
 
+#include "ScaleGUISizes.h"
+
 #include <gtest/gtest.h>
 
 namespace VSTGUI::testing {
@@ -13,8 +15,8 @@ PluginGUI::ParameterList testParameters()
     list.push_back(std::make_unique<PluginParameter>(7, "Offset", "", ctDouble, -1000.0, 1000.0, 0.1));
     list.push_back(std::make_unique<PluginParameter>(8, "Mode", "Slow,Medium,Fast", std::string("Medium")));
     list.push_back(std::make_unique<PluginParameter>(9, "Level", 10.0, 500.0, 2, meterCalLinear));
-    list.push_back(std::make_unique<PluginParameter>(kScaleGUITag, "Scale GUI", "tiny,small,medium,normal,large,giant",
-                                                     std::string("normal")));
+    list.push_back(std::make_unique<PluginParameter>(kScaleGUITag, kScaleGUIName, scaleGUISizeNames(),
+                                                     kScaleGUISizes[kScaleGUINormalIndex].name));
     return list;
 }
 

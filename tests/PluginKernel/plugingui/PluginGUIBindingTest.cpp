@@ -137,11 +137,26 @@ INSTANTIATE_TEST_SUITE_P(
         typed("TypedZeroIsSent", "0", "0.00 m", {{2, 0.0}}, {"begin 2", "perform 2 0.5", "end 2"}),
         typed("TypedNumberIsSent", "1.5 m", "1.50 m", {{2, 1.5}}, {"begin 2", "perform 2 0.6875", "end 2"}),
         typed("TypedTextIsRefused", "abc", "0.00 m", {}, {}),
-        typed("TypedMinusZeroIsRefused", "-0", "0.00 m", {}, {}),
         typed("TypedEmptyTextIsRefused", "", "0.00 m", {}, {}),
-        // Beyond single precision: refused like text, and the editor goes on.
-        typed("TypedHugeNumberIsRefused", "1e60", "0.00 m", {}, {}),
-        typed("TypedHugeNegativeNumberIsRefused", "-1e60", "0.00 m", {}, {}),
+        // Numbers in their usual forms, with or without the units; a comma is no decimal point,
+        // and text after the units is not taken.
+        typed("TypedMinusZeroIsZero", "-0", "0.00 m", {{2, 0.0}}, {"begin 2", "perform 2 0.5", "end 2"}),
+        typed("TypedMinusZeroPointZeroIsZero", "-0.0", "0.00 m", {{2, 0.0}}, {"begin 2", "perform 2 0.5", "end 2"}),
+        typed("TypedPlusZeroIsZero", "+0", "0.00 m", {{2, 0.0}}, {"begin 2", "perform 2 0.5", "end 2"}),
+        typed("TypedLeadingPointIsRead", ".5", "0.50 m", {{2, 0.5}}, {"begin 2", "perform 2 0.5625", "end 2"}),
+        typed("TypedTrailingPointIsRead", "2.", "2.00 m", {{2, 2.0}}, {"begin 2", "perform 2 0.75", "end 2"}),
+        typed("TypedSpacesAreIgnored", " 2.5 ", "2.50 m", {{2, 2.5}}, {"begin 2", "perform 2 0.8125", "end 2"}),
+        typed("TypedUnitsWithoutASpaceAreRead", "2.5m", "2.50 m", {{2, 2.5}}, {"begin 2", "perform 2 0.8125", "end 2"}),
+        typed("TypedCommaIsRefused", "2,5", "0.00 m", {}, {}),
+        typed("TypedOtherUnitsAreRefused", "2.5 km", "0.00 m", {}, {}),
+        typed("TypedAfterTheShownTextIsRefused", "0.00 m2.5", "0.00 m", {}, {}),
+        // Shown as the host shows it: rounded half away from zero.
+        typed("TypedValueIsShownRounded", "1.016", "1.02 m", {{2, double(1.016f)}},
+              {"begin 2", "perform 2 0.627", "end 2"}),
+        // Beyond the range, however far: limited, beyond even a double's range too.
+        typed("TypedHugeNumberIsLimited", "1e60", "4.00 m", {{2, 4.0}}, {"begin 2", "perform 2 1", "end 2"}),
+        typed("TypedHugeNegativeNumberIsLimited", "-1e999", "-4.00 m", {{2, -4.0}},
+              {"begin 2", "perform 2 0", "end 2"}),
         // A menu choice is one change bracketed on its own; the menu is refilled from the list
         // whenever the parameter changes.
         FlowCase{"MenuChoiceAndRefill", kMenuMode,

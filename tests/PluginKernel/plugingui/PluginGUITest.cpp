@@ -88,18 +88,91 @@ TEST(Scale, OpeningAtLargeScalesWhenTheMenuIsBound)
 
 // A change of "Scale GUI" from the host (automation, its generic editor, a loaded state) sizes
 // the editor as the editor's own menu does; a value naming the size shown asks for nothing.
-TEST(Scale, FollowsTheHostsValue)
+TEST(Scale, EverySizeIsTheNearestPixel)
+{
+    // 560 x 400 at 0.65f is 363.99998 x 259.99999.
+    OpenedGUI g(testDescription(kScaleMenu, "560, 400"));
+    RecordingWindowFrame window;
+    g.gui->setWindowFrame(&window);
+    const CRect sizes[] = {CRect(0, 0, 364, 260), CRect(0, 0, 420, 300), CRect(0, 0, 476, 340),
+                           CRect(0, 0, 560, 400), CRect(0, 0, 700, 500), CRect(0, 0, 840, 600)};
+    for (uint32_t index = 0; index < std::size(sizes); ++index) {
+        g.gui->scaleGUISize(index);
+        EXPECT_EQ(frameSize(g), sizes[index]) << "index " << index;
+        EXPECT_EQ(window.requests.back(), sizes[index]) << "index " << index;
+    }
+    g.gui->setWindowFrame(nullptr);
+}
+
+TEST(Scale, FollowsTheHostsValueAtTheNextTimerTick)
 {
     OpenedGUI g(testDescription(kScaleMenu));
     RecordingWindowFrame window;
     g.gui->setWindowFrame(&window);
     g.host(kScaleGUITag, 1.0);
-    EXPECT_EQ(frameSize(g), CRect(0, 0, 600, 300));
+    // The menu shows the host's choice at once; the size follows at the tick.
     EXPECT_EQ(g.view<COptionMenu>()->getCurrentIndex(), 5);
+    EXPECT_TRUE(window.requests.empty());
+    EXPECT_EQ(frameSize(g), CRect(0, 0, 400, 200));
+    g.gui->idle();
+    EXPECT_EQ(frameSize(g), CRect(0, 0, 600, 300));
     g.host(kScaleGUITag, 1.0);
     g.host(kScaleGUITag, 0.0);
-    EXPECT_THAT(window.requests, ElementsAre(CRect(0, 0, 600, 300), CRect(0, 0, 400 * PluginGUI::zoomFactorOf(0), 200 * PluginGUI::zoomFactorOf(0))));
+    g.gui->idle();
+    g.gui->idle();
+    EXPECT_THAT(window.requests, ElementsAre(CRect(0, 0, 600, 300), CRect(0, 0, 260, 130)));
     g.gui->setWindowFrame(nullptr);
+}
+
+TEST(Scale, AHundredHostChangesWithinATickAskForTheLastSizeOnce)
+{
+    OpenedGUI g(testDescription(kScaleMenu));
+    RecordingWindowFrame window;
+    g.gui->setWindowFrame(&window);
+    for (int i = 1; i <= 100; ++i)
+        g.host(kScaleGUITag, (i % 6) / 5.0);
+    EXPECT_TRUE(window.requests.empty());
+    g.gui->idle();
+    // The hundredth change: 100 % 6 = 4, "large".
+    EXPECT_THAT(window.requests, ElementsAre(CRect(0, 0, 500, 250)));
+    EXPECT_EQ(frameSize(g), CRect(0, 0, 500, 250));
+
+    // Changes that end on the size shown ask for nothing; the user's own choice waits for no tick
+    // and is not undone by a host change that waited.
+    window.requests.clear();
+    g.host(kScaleGUITag, 1.0);
+    g.host(kScaleGUITag, 0.8);
+    g.gui->idle();
+    EXPECT_TRUE(window.requests.empty());
+    g.host(kScaleGUITag, 0.0);
+    g.gui->scaleGUISize(1);
+    g.gui->idle();
+    EXPECT_THAT(window.requests, ElementsAre(CRect(0, 0, 300, 150)));
+    g.gui->setWindowFrame(nullptr);
+}
+
+TEST(LifeCycle, AFailedOpeningSaysWhy)
+{
+    auto parameters = testParameters();
+    RecordingPlugin core;
+    RecordingEditController controller;
+    GUIPluginConnector connector{&core, &controller};
+
+    PluginGUI missing("/nonexistent/PluginGUI.uidesc");
+    EXPECT_FALSE(missing.open("Editor", nullptr, &parameters, kDefaultNative, &connector));
+    EXPECT_THAT(missing.getOpenError(), ::testing::HasSubstr("\"/nonexistent/PluginGUI.uidesc\" cannot be read"));
+    EXPECT_EQ(missing.getFrame(), nullptr);
+    EXPECT_FALSE(missing.open("Editor", nullptr, nullptr, kDefaultNative, &connector));
+    EXPECT_EQ(missing.getOpenError(), "no parameters were given");
+    PluginGUI none("");
+    EXPECT_FALSE(none.open("Editor", nullptr, &parameters, kDefaultNative, &connector));
+    EXPECT_EQ(none.getOpenError(), "no UI description was given");
+
+    OpenedGUI g(testDescription(""), false);
+    EXPECT_FALSE(g.gui->open("NoSuchTemplate", nullptr, &parameters, kDefaultNative, &connector));
+    EXPECT_THAT(g.gui->getOpenError(), ::testing::HasSubstr("has no template \"NoSuchTemplate\""));
+    EXPECT_TRUE(g.open());
+    EXPECT_EQ(g.gui->getOpenError(), "");
 }
 
 TEST(Settings, KnobActionChoosesTheKnobMode)

@@ -2,6 +2,7 @@
 // writing through a save dialog that answers a path of the test's choosing.
 #include "OpenedGUI.h"
 #include "PresetCode.h"
+#include "ScaleGUISizes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -95,7 +96,7 @@ struct PresetGUI : OpenedGUI {
         parameters.push_back(std::make_unique<PluginParameter>(3, "Y", "m", ctDouble, -4.0, 4.0, 0.0));
         parameters.push_back(std::make_unique<PluginParameter>(6, "NFC", "m", ctDouble, 0.0, 4.0, 0.0));
         parameters.push_back(std::make_unique<PluginParameter>(
-            kScaleGUITag, "Scale GUI", "tiny,small,medium,normal,large,giant", std::string("normal")));
+            kScaleGUITag, kScaleGUIName, scaleGUISizeNames(), kScaleGUISizes[kScaleGUINormalIndex].name));
         controller.parameters = {{2, {0.6875, -4.0, 4.0}}, {3, {0.25, -4.0, 4.0}}, {6, {0.0, 0.0, 4.0}},
                                  {kScaleGUITag, {0.6, 0.0, 5.0, 5}}};
         path = folder.file(name);

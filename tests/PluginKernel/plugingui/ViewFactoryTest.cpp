@@ -12,6 +12,7 @@
 #include "CustomOptionMenu.h"
 #include "CustomTextLabel.h"
 #include "KnobLinkController.h"
+#include "MirroredAnimKnob.h"
 #include "OpenedGUI.h"
 #include "TextButtonEx.h"
 #include "ViewNodeValues.h"
@@ -67,7 +68,7 @@ std::string describe(CView* view, const OpenedGUI& opened)
         common();
         out << " frames=" << k->getNumSubPixmaps() << "x" << k->getHeightOfOneImage();
     } else if (auto* k = dynamic_cast<CAnimKnobEx*>(view)) {
-        out << "CAnimKnobEx";
+        out << (dynamic_cast<MirroredAnimKnob*>(view) ? "MirroredAnimKnob" : "CAnimKnobEx");
         common();
         out << (k->getSwitchMode() ? " switch steps=" : " plain steps=") << k->getMaxControlValue();
     } else if (auto* p = dynamic_cast<CXYPadEx*>(view)) {
@@ -170,6 +171,8 @@ TEST(ViewFactory, EveryNameWithItsRequiredAttributesAndEachMissing)
         {with(knob, {{"custom-view-name", "KnobSwitchView"}, {"control-tag", "Mode"}}), knobNeeds,
          "CAnimKnobEx tag=8" + place + " switch steps=2"},
         {with(knob, {{"custom-view-name", "UniversalAPIKnob"}}), knobNeeds, "CAnimKnobEx tag=2" + place + " plain steps=1"},
+        {with(knob, {{"custom-view-name", "MirroredAPIKnob"}}), knobNeeds,
+         "MirroredAnimKnob tag=2" + place + " plain steps=1"},
         {with(slider, {{"custom-view-name", "UniversalAPISlider"}}),
          {"size", "origin", "bitmap", "handle-bitmap", "control-tag", "orientation"}, "CVerticalSliderEx tag=2" + place},
         {with(slider, {{"custom-view-name", "UniversalAPISlider"}, {"orientation", "Vertical"}}), {},

@@ -18,26 +18,11 @@ constexpr uint32_t kReturn = 0xff0d;
 constexpr uint32_t kEscape = 0xff1b;
 constexpr uint32_t kDown = 0xff54;
 
-class X11Input : public testing::X11TestCase {
+class X11Input : public testing::EmbeddedEditorTest {
 protected:
-    void SetUp() override
-    {
-        X11TestCase::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        editor = std::make_unique<EmbeddedEditor>(display, 1.5);
-        ASSERT_NE(editor->window, nullptr);
-        // The pointer starts outside the editor.
-        display.moveTo(CPoint(5, 5));
-        editor->settle();
-    }
-    void TearDown() override { editor.reset(); }
-
     // The offscreen twin's platform frame, fed the same gestures in window pixels.
     OffscreenPlatformFrame* twinScreen() const { return OffscreenPlatformFrame::of(editor->reference); }
-    CPoint pixels(CPoint where) const { return CPoint(where.x * 1.5, where.y * 1.5); }
-
-    std::unique_ptr<EmbeddedEditor> editor;
+    CPoint pixels(CPoint where) const { return CPoint(where.x * kZoom, where.y * kZoom); }
 };
 
 TEST_F(X11Input, DraggingASliderAndTurningTheWheelMatchTheOffscreenGestures)
@@ -178,15 +163,17 @@ TEST_F(X11Input, ATextEditTakesTheKeyboardForANumberAndGivesItBack)
     EXPECT_EQ(editor->controller.log, (Log{"2 beginEdit", "2 valueChanged 0", "2 endEdit"}));
     EXPECT_NE(display.focusedWindow(), window) << "and gave it back";
 
-    // The host taking the keyboard ends the edit as Return does.
+    // The host taking the keyboard ends the edit as Return does. The click selected the text, so
+    // what is typed replaces it.
     editor->controller.log.clear();
     display.click(editor->onScreen(CPoint(150, 130)));
     editor->settle();
+    EXPECT_EQ(edit->getSelectedText(), "-2.5");
     display.type("5");
     display.focus(editor->parent);
     editor->settle();
     EXPECT_FALSE(edit->isEditingText());
-    EXPECT_EQ(edit->getText(), "-2.55");
+    EXPECT_EQ(edit->getText(), "5");
     EXPECT_EQ(editor->controller.log, (Log{"2 beginEdit", "2 valueChanged 0", "2 endEdit"}));
 }
 

@@ -90,4 +90,15 @@ std::vector<uint32_t> EmbeddedEditor::referencePixels()
     return pixels;
 }
 
+void EmbeddedEditorTest::SetUp()
+{
+    X11TestCase::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    editor = std::make_unique<EmbeddedEditor>(display, kZoom);
+    ASSERT_NE(editor->window, nullptr);
+    display.moveTo(CPoint(5, 5));
+    editor->settle();
+}
+
 } // namespace VSTGUI::testing

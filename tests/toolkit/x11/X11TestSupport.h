@@ -1,6 +1,7 @@
 // Helpers of the toolkit's X11 tests: an editor built from the fixture's template, open in a
 // parent window of the test's display (X11TestDisplay.h) and offscreen beside it for comparison,
-// and a controller that logs what its controls tell it. Test code only; UI thread.
+// the input tests' base with such an editor open, and a controller that logs what its controls
+// tell it. Test code only; UI thread.
 #pragma once
 
 #include "ToolkitTestSupport.h"
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,17 @@ struct EmbeddedEditor {
     CFrame* frame;
     CFrame* reference;
     X11PlatformFrame* window{nullptr};
+};
+
+// The base of the tests of input into an editor on the server: the fixture's editor at 150 %
+// (EmbeddedEditor) with the pointer outside it.
+class EmbeddedEditorTest : public X11TestCase {
+protected:
+    static constexpr double kZoom = 1.5;
+    void SetUp() override;
+    void TearDown() override { editor.reset(); }
+
+    std::unique_ptr<EmbeddedEditor> editor;
 };
 
 } // namespace VSTGUI::testing

@@ -18,21 +18,17 @@ constexpr uint32_t kDelay = 300;
 const CPoint kOnKnob(30, 50);
 const CPoint kOnSlider(70, 90);
 
-class X11Tooltip : public testing::X11TestCase {
+class X11Tooltip : public testing::EmbeddedEditorTest {
 protected:
     void SetUp() override
     {
-        X11TestCase::SetUp();
+        EmbeddedEditorTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        editor = std::make_unique<EmbeddedEditor>(display, 1.5);
-        ASSERT_NE(editor->window, nullptr);
         editor->frame->enableTooltips(true, kDelay);
         editor->find<CVerticalSlider>()->setTooltipText("X position\nin metres");
-        display.moveTo(CPoint(5, 5));
         editor->settle();
     }
-    void TearDown() override { editor.reset(); }
 
     const X11TooltipWindow* tooltip() const { return editor->window->getTooltip(); }
     bool waitForTooltip()
@@ -46,8 +42,6 @@ protected:
         const auto windows = display.children(display.root());
         return std::find(windows.begin(), windows.end(), window) != windows.end();
     }
-
-    std::unique_ptr<EmbeddedEditor> editor;
 };
 
 TEST_F(X11Tooltip, ShownBelowThePointerAfterTheDelayAndGoneOnAPress)
@@ -110,6 +104,28 @@ TEST_F(X11Tooltip, GoneWhenThePointerMovesOnOrLeaves)
     editor->settle();
     EXPECT_EQ(tooltip(), nullptr) << "the pointer left the editor";
     EXPECT_FALSE(isTopLevel(sliderTooltip));
+}
+
+// At the frame's 150 % the tooltip's text, padding and lines are 150 % too, in the frame's colours.
+TEST_F(X11Tooltip, DrawnAtTheFramesZoomInItsColours)
+{
+    editor->frame->setTooltipColors(CColor(27, 31, 36), CColor(59, 67, 78), CColor(230, 234, 239));
+    display.moveTo(editor->onScreen(kOnKnob));
+    ASSERT_TRUE(waitForTooltip());
+    const CRect area = display.rootRect(tooltip()->getWindow());
+    const std::vector<std::string> lines{editor->find<CAnimKnob>()->getTooltipText()};
+    const CPoint zoomed = X11TooltipWindow::boxSize(lines, 1.5), plain = X11TooltipWindow::boxSize(lines);
+    EXPECT_EQ(area.getWidth(), zoomed.x);
+    EXPECT_EQ(area.getHeight(), zoomed.y);
+    EXPECT_NEAR(zoomed.y, plain.y * 1.5, 1.0);
+    EXPECT_NEAR(zoomed.x, plain.x * 1.5, 0.1 * plain.x);
+
+    const auto pixels = display.image(tooltip()->getWindow(), 0, 0, static_cast<uint16_t>(area.getWidth()),
+                                      static_cast<uint16_t>(area.getHeight()));
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(pixels.front(), 0x3b434eu) << "border";
+    EXPECT_EQ(pixels[2 * static_cast<size_t>(area.getWidth()) + 2], 0x1b1f24u) << "background";
+    EXPECT_GT(std::count(pixels.begin(), pixels.end(), 0xe6eaefu), 10) << "text";
 }
 
 TEST(X11TooltipPlacement, BelowThePointerOrAboveItAtTheScreensEdge)

@@ -4,6 +4,7 @@
 #include "../drawing/CDrawContext.h"
 #include "../views/CFrame.h"
 #include "../views/VSTGUIEditorInterface.h"
+#include "MathConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,7 @@ namespace {
 // the knob turns clockwise through 270 degrees to the lower right.
 constexpr double kStartAngle = 225.0;
 constexpr double kRangeAngle = 270.0;
-constexpr double kRadiansToDegrees = 180.0 / 3.14159265358979323846;
+constexpr double kRadiansToDegrees = 180.0 / Velmora::kPi;
 } // namespace
 
 CAnimKnob::CAnimKnob(const CRect& size, IControlListener* listener, int32_t tag, int32_t subPixmaps,

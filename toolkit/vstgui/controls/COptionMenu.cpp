@@ -73,6 +73,64 @@ void COptionMenu::updateRange()
     setDirty();
 }
 
+void COptionMenu::setPopupBackColor(const CColor& color)
+{
+    popupBackColor = color;
+}
+
+CColor COptionMenu::getPopupBackColor() const
+{
+    if (popupBackColor)
+        return *popupBackColor;
+    return getBackColor().alpha == 255 ? getBackColor() : CColor(250, 250, 250);
+}
+
+void COptionMenu::setCheckColor(const CColor& color)
+{
+    checkColor = color;
+}
+
+CRect COptionMenu::getDropDownMarkRect() const
+{
+    // A triangle twice as wide as it is high, a third of the box's height across, inset from the
+    // right end by as much as the text is inset from the box's ends (at least 6).
+    const CCoord width = std::max(6.0, std::round(viewSize.getHeight() / 3));
+    const CCoord height = width / 2;
+    const CCoord right = viewSize.right - std::max(6.0, getTextInset().x);
+    const CCoord top = std::round(viewSize.top + (viewSize.getHeight() - height) / 2);
+    return CRect(right - width, top, right, top + height);
+}
+
+CRect COptionMenu::getTitleRect() const
+{
+    CRect area = getTextRect();
+    area.right = std::max(area.left, getDropDownMarkRect().left - 4);
+    return area;
+}
+
+void COptionMenu::draw(CDrawContext* context)
+{
+    const int32_t drawStyle = getStyle();
+    if (!(drawStyle & kNoDrawStyle)) {
+        drawBack(context);
+        drawFrame(context);
+        if (!(drawStyle & kNoTextStyle)) {
+            const std::string title = getDisplayText();
+            if (!title.empty()) {
+                context->setFont(getFont());
+                context->setFontColor(getFontColor());
+                context->drawString(title, getTitleRect(), getHoriAlign(), getAntialias());
+            }
+        }
+        const CRect mark = getDropDownMarkRect();
+        context->setDrawMode(kAntiAliasing);
+        context->setFillColor(getFontColor());
+        context->drawPolygon({mark.getTopLeft(), CPoint(mark.right, mark.top), CPoint(mark.getCenter().x, mark.bottom)},
+                             kDrawFilled);
+    }
+    setDirty(false);
+}
+
 std::string COptionMenu::getDisplayText() const
 {
     const CMenuItem* current = getCurrent();

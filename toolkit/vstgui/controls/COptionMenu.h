@@ -1,4 +1,5 @@
-// COptionMenu: a box that shows the title of its chosen entry and, when clicked, pops up the list
+// COptionMenu: a box that shows the title of its chosen entry beside a drop-down mark (a small
+// triangle pointing down, in the font colour, at the box's right end) and, when clicked, pops up the list
 // of its entries (COptionMenuPopup): in a pop-up window of its own where the platform has
 // windows (it may then reach beyond the editor), else as a modal view of the menu's frame. Choosing an entry sets the value
 // to its index and tells the listener; the pop-up is one edit gesture. While focused, Up and Down
@@ -13,6 +14,7 @@
 #include "CMenuItem.h"
 #include "CParamDisplay.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,7 +51,20 @@ public:
     // The frame of the pop-up window while the list is shown in one, else null.
     CFrame* getPopupFrame() const { return popupOpen && popupFrame && popupFrame->isOpen() ? popupFrame.get() : nullptr; }
 
+    // The pop-up list's background (by default the menu's back colour where that is opaque) and
+    // the colour of the chosen entry's mark and text (by default the font colour). The list's
+    // other entries are drawn in the font colour, its frame in the frame colour, and the entry
+    // under the pointer on a mix of the background and the font colour.
+    void setPopupBackColor(const CColor& color);
+    CColor getPopupBackColor() const;
+    void setCheckColor(const CColor& color);
+    CColor getCheckColor() const { return checkColor.value_or(getFontColor()); }
+    // Where the drop-down mark is drawn, and what is left of the text's area beside it.
+    CRect getDropDownMarkRect() const;
+    CRect getTitleRect() const;
+
     std::string getDisplayText() const override;
+    void draw(CDrawContext* context) override;
     bool removed(CViewContainer* parent) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     int32_t onKeyDown(VstKeyCode& keyCode) override;
@@ -64,6 +79,8 @@ private:
     SharedPointer<CFrame> popupFrame;
     int32_t nbItemsPerColumn{-1};
     bool popupOpen{false};
+    std::optional<CColor> popupBackColor;
+    std::optional<CColor> checkColor;
 };
 
 } // namespace VSTGUI

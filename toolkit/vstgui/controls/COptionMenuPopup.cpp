@@ -12,10 +12,27 @@ namespace VSTGUI {
 
 namespace {
 constexpr CCoord kPadding = 8;
-constexpr CColor kListBackground{250, 250, 250};
-constexpr CColor kListFrame{120, 120, 120};
-constexpr CColor kHighlight{50, 110, 220};
-constexpr CColor kDisabledText{150, 150, 150};
+
+// share of b in a mix of two opaque colours.
+CColor mix(const CColor& a, const CColor& b, double share)
+{
+    auto channel = [share](uint8_t x, uint8_t y) {
+        return static_cast<uint8_t>(std::lround(x + (static_cast<double>(y) - x) * share));
+    };
+    return CColor(channel(a.red, b.red), channel(a.green, b.green), channel(a.blue, b.blue), 255);
+}
+
+// The list's colours, from its menu's.
+struct ListColors {
+    explicit ListColors(const COptionMenu& menu)
+        : background(menu.getPopupBackColor()), text(menu.getFontColor()), checked(menu.getCheckColor()),
+          frame(menu.getFrameColor().alpha > 0 ? menu.getFrameColor() : mix(background, text, 0.5)),
+          highlight(mix(background, text, 0.18)), disabled(mix(background, text, 0.45))
+    {
+        background.alpha = 255;
+    }
+    CColor background, text, checked, frame, highlight, disabled;
+};
 } // namespace
 
 COptionMenuPopup::COptionMenuPopup(COptionMenu* owner) : CView(CRect()), menu(owner)
@@ -99,39 +116,40 @@ CRect COptionMenuPopup::entryRect(int32_t index) const
 
 void COptionMenuPopup::draw(CDrawContext* context)
 {
+    const ListColors colors(*menu);
     context->setDrawMode(kAliasing);
-    context->setFillColor(kListBackground);
+    context->setFillColor(colors.background);
     context->drawRect(viewSize, kDrawFilled);
     context->setFont(menu->getFont());
     for (int32_t i = 0; i < menu->getNbEntries(); ++i) {
         const CMenuItem* item = menu->getEntry(i);
         const CRect r = entryRect(i);
         if (item->isSeparator()) {
-            context->setFrameColor(kListFrame);
+            context->setFrameColor(colors.frame);
             context->setLineWidth(1);
             const CCoord y = std::floor(r.top + r.getHeight() / 2);
             context->drawLine(CPoint(r.left + kPadding / 2, y), CPoint(r.right - kPadding / 2, y));
             continue;
         }
-        const bool lit = i == highlighted && item->isSelectable();
-        if (lit) {
-            context->setFillColor(kHighlight);
+        if (i == highlighted && item->isSelectable()) {
+            context->setFillColor(colors.highlight);
             context->drawRect(r, kDrawFilled);
         }
-        if (item->isChecked() || i == menu->getCurrentIndex()) {
-            context->setFillColor(lit ? kWhiteCColor : kBlackCColor);
+        const bool checked = item->isChecked() || i == menu->getCurrentIndex();
+        if (checked) {
+            context->setFillColor(colors.checked);
             const CCoord y = r.top + r.getHeight() / 2;
             context->setDrawMode(kAntiAliasing);
             context->drawEllipse(CRect(r.left + 3, y - 2, r.left + 7, y + 2), kDrawFilled);
             context->setDrawMode(kAliasing);
         }
-        context->setFontColor(lit ? kWhiteCColor : (item->isSelectable() ? kBlackCColor : kDisabledText));
+        context->setFontColor(!item->isSelectable() ? colors.disabled : (checked ? colors.checked : colors.text));
         CRect textRect(r);
         textRect.left += 1.5 * kPadding;
         context->drawString(item->getTitle(), textRect, kLeftText);
     }
     context->setLineWidth(1);
-    context->setFrameColor(kListFrame);
+    context->setFrameColor(colors.frame);
     context->drawRect(viewSize, kDrawStroked);
     setDirty(false);
 }

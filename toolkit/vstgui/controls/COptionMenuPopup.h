@@ -1,4 +1,5 @@
-// COptionMenuPopup: the list an option menu pops up, in columns of the menu's items-per-column:
+// COptionMenuPopup: the list an option menu pops up, in the menu's colours (COptionMenu.h) and
+// at its frame's zoom, in columns of the menu's items-per-column:
 // the modal view of a pop-up window's frame of its own where the platform has windows, else the
 // modal view of the menu's frame, below (or above) the menu. The pointer highlights entries, a
 // release on a choosable entry chooses it, a press outside dismisses the list; Up, Down, Return

@@ -1,7 +1,10 @@
 // CTextEdit; see CTextEdit.h.
 #include "CTextEdit.h"
 
+#include "../drawing/COffscreenContext.h"
 #include "../views/CFrame.h"
+
+#include <cmath>
 
 namespace VSTGUI {
 
@@ -61,6 +64,63 @@ CTextEdit::CTextEdit(const CRect& size, IControlListener* listener, int32_t tag,
     setWantsFocus(true);
 }
 
+void CTextEdit::setSelectionColor(const CColor& color)
+{
+    selectionColor = color;
+    customSelectionColor = true;
+    setDirty();
+}
+
+CColor CTextEdit::getSelectionColor() const
+{
+    if (customSelectionColor)
+        return selectionColor;
+    CColor color = getFontColor();
+    color.alpha = static_cast<uint8_t>(color.alpha / 3);
+    return color;
+}
+
+std::string CTextEdit::getSelectedText() const
+{
+    if (!editingText)
+        return std::string();
+    return editBuffer.substr(getSelectionStart(), getSelectionEnd() - getSelectionStart());
+}
+
+CCoord CTextEdit::textStart(CDrawContext* context) const
+{
+    const CRect textRect = getTextRect();
+    const CCoord fullWidth = context->getStringWidth(editBuffer);
+    if (getHoriAlign() == kCenterText)
+        return textRect.left + (textRect.getWidth() - fullWidth) / 2;
+    if (getHoriAlign() == kRightText)
+        return textRect.right - fullWidth;
+    return textRect.left;
+}
+
+size_t CTextEdit::positionAt(CCoord x) const
+{
+    if (!getFont())
+        return editBuffer.size();
+    // Measured as drawn, on a scratch context: the press comes between two draws.
+    SharedPointer<COffscreenContext> scratch = SharedPointer<COffscreenContext>::adopt(COffscreenContext::create(1, 1));
+    scratch->setFont(getFont());
+    const CCoord start = textStart(scratch);
+    size_t best = 0;
+    CCoord bestDistance = std::abs(x - start);
+    for (size_t position = nextCharacter(editBuffer, 0); position <= editBuffer.size();
+         position = nextCharacter(editBuffer, position)) {
+        const CCoord distance = std::abs(x - (start + scratch->getStringWidth(editBuffer.substr(0, position))));
+        if (distance < bestDistance) {
+            best = position;
+            bestDistance = distance;
+        }
+        if (position == editBuffer.size())
+            break;
+    }
+    return best;
+}
+
 void CTextEdit::draw(CDrawContext* context)
 {
     if (!editingText) {
@@ -69,27 +129,32 @@ void CTextEdit::draw(CDrawContext* context)
     }
     drawBack(context);
     drawFrame(context);
-    drawText(context, editBuffer);
-    // The caret: a line after the typed text up to the caret, where the alignment puts it.
     context->setFont(getFont());
     const CRect textRect = getTextRect();
-    const CCoord fullWidth = context->getStringWidth(editBuffer);
-    CCoord start = textRect.left;
-    if (getHoriAlign() == kCenterText)
-        start = textRect.left + (textRect.getWidth() - fullWidth) / 2;
-    else if (getHoriAlign() == kRightText)
-        start = textRect.right - fullWidth;
-    const CCoord x = start + context->getStringWidth(editBuffer.substr(0, caret));
-    const CCoord height = getFont()->getSize();
+    const CCoord start = textStart(context);
+    const CCoord height = getFont() ? getFont()->getSize() : 12;
     const CCoord top = textRect.top + (textRect.getHeight() - height) / 2;
-    context->setDrawMode(kAliasing);
-    context->setLineWidth(1);
-    context->setFrameColor(getFontColor());
-    context->drawLine(CPoint(x, top), CPoint(x, top + height));
+    if (getSelectionStart() != getSelectionEnd()) {
+        // The selection behind the text, a little taller than the letters.
+        const CCoord left = start + context->getStringWidth(editBuffer.substr(0, getSelectionStart()));
+        const CCoord right = start + context->getStringWidth(editBuffer.substr(0, getSelectionEnd()));
+        context->setDrawMode(kAntiAliasing);
+        context->setFillColor(getSelectionColor());
+        context->drawRect(CRect(left, top - height * 0.15, right, top + height * 1.15), kDrawFilled);
+    }
+    drawText(context, editBuffer);
+    if (getSelectionStart() == getSelectionEnd()) {
+        // The caret: a line where the caret's byte position falls in the drawn text.
+        const CCoord x = std::round(start + context->getStringWidth(editBuffer.substr(0, caret))) + 0.5;
+        context->setDrawMode(kAliasing);
+        context->setLineWidth(1);
+        context->setFrameColor(getFontColor());
+        context->drawLine(CPoint(x, top), CPoint(x, top + height));
+    }
     setDirty(false);
 }
 
-CMouseEventResult CTextEdit::onMouseDown(CPoint& /*where*/, const CButtonState& buttons)
+CMouseEventResult CTextEdit::onMouseDown(CPoint& where, const CButtonState& buttons)
 {
     if (!buttons.isLeftButton())
         return kMouseEventNotHandled;
@@ -98,8 +163,39 @@ CMouseEventResult CTextEdit::onMouseDown(CPoint& /*where*/, const CButtonState& 
             getFrame()->setFocusView(this);
         else
             startEditing();
+        freshFocus = false;
+        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
-    return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    if (freshFocus) {
+        // The press that gave the focus: the whole text stays selected.
+        freshFocus = false;
+        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    }
+    if (buttons.isDoubleClick()) {
+        anchor = 0;
+        caret = editBuffer.size();
+        setDirty();
+        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    }
+    moveCaret(positionAt(where.x), (buttons & kShift) != 0);
+    selectingWithMouse = true;
+    return kMouseEventHandled;
+}
+
+CMouseEventResult CTextEdit::onMouseMoved(CPoint& where, const CButtonState& buttons)
+{
+    if (!selectingWithMouse || !editingText || !buttons.isLeftButton())
+        return kMouseEventNotHandled;
+    moveCaret(positionAt(where.x), true);
+    return kMouseEventHandled;
+}
+
+CMouseEventResult CTextEdit::onMouseUp(CPoint& /*where*/, const CButtonState& /*buttons*/)
+{
+    if (!selectingWithMouse)
+        return kMouseEventNotHandled;
+    selectingWithMouse = false;
+    return kMouseEventHandled;
 }
 
 void CTextEdit::takeFocus() { startEditing(); }
@@ -123,7 +219,11 @@ void CTextEdit::startEditing()
         return;
     editingText = true;
     editBuffer = getText();
+    textBeforeEdit = editBuffer;
+    anchor = 0;
     caret = editBuffer.size();
+    freshFocus = true;
+    selectingWithMouse = false;
     beginEdit();
     setDirty();
 }
@@ -131,8 +231,12 @@ void CTextEdit::startEditing()
 void CTextEdit::commit()
 {
     editingText = false;
+    selectingWithMouse = false;
+    // A field left as it was changes nothing, and nobody hears of it.
+    const bool changed = editBuffer != textBeforeEdit;
     setText(editBuffer);
-    valueChanged();
+    if (changed)
+        valueChanged();
     endEdit();
     setDirty();
 }
@@ -140,7 +244,14 @@ void CTextEdit::commit()
 void CTextEdit::cancel()
 {
     editingText = false;
+    selectingWithMouse = false;
+    if (immediateTextChange && getText() != textBeforeEdit) {
+        // The listener heard the typing: it hears the text restored too.
+        setText(textBeforeEdit);
+        valueChanged();
+    }
     editBuffer.clear();
+    anchor = caret = 0;
     endEdit();
     setDirty();
 }
@@ -160,6 +271,24 @@ void CTextEdit::releaseFocus()
         getFrame()->setFocusView(nullptr);
 }
 
+bool CTextEdit::eraseSelection()
+{
+    const size_t start = getSelectionStart(), end = getSelectionEnd();
+    if (start == end)
+        return false;
+    editBuffer.erase(start, end - start);
+    anchor = caret = start;
+    return true;
+}
+
+void CTextEdit::moveCaret(size_t position, bool extend)
+{
+    caret = std::min(position, editBuffer.size());
+    if (!extend)
+        anchor = caret;
+    setDirty();
+}
+
 int32_t CTextEdit::onKeyDown(VstKeyCode& keyCode)
 {
     if (!editingText) {
@@ -169,6 +298,9 @@ int32_t CTextEdit::onKeyDown(VstKeyCode& keyCode)
         }
         return kKeyNotHandled;
     }
+    freshFocus = false;
+    const bool shift = (keyCode.modifier & MODIFIER_SHIFT) != 0;
+    const bool selection = getSelectionStart() != getSelectionEnd();
     switch (keyCode.virt) {
     case VKEY_RETURN:
     case VKEY_ENTER:
@@ -180,48 +312,62 @@ int32_t CTextEdit::onKeyDown(VstKeyCode& keyCode)
         releaseFocus();
         return kKeyHandled;
     case VKEY_BACK:
-        if (caret > 0) {
+        if (eraseSelection()) {
+            editChanged();
+        } else if (caret > 0) {
             const size_t start = previousCharacter(editBuffer, caret);
             editBuffer.erase(start, caret - start);
-            caret = start;
+            anchor = caret = start;
             editChanged();
         }
         return kKeyHandled;
     case VKEY_DELETE:
-        if (caret < editBuffer.size()) {
+        if (eraseSelection()) {
+            editChanged();
+        } else if (caret < editBuffer.size()) {
             editBuffer.erase(caret, nextCharacter(editBuffer, caret) - caret);
             editChanged();
         }
         return kKeyHandled;
     case VKEY_LEFT:
-        caret = previousCharacter(editBuffer, caret);
-        setDirty();
+        if (selection && !shift)
+            moveCaret(getSelectionStart(), false);
+        else
+            moveCaret(previousCharacter(editBuffer, caret), shift);
         return kKeyHandled;
     case VKEY_RIGHT:
-        caret = nextCharacter(editBuffer, caret);
-        setDirty();
+        if (selection && !shift)
+            moveCaret(getSelectionEnd(), false);
+        else
+            moveCaret(nextCharacter(editBuffer, caret), shift);
         return kKeyHandled;
     case VKEY_HOME:
-        caret = 0;
-        setDirty();
+        moveCaret(0, shift);
         return kKeyHandled;
     case VKEY_END:
-        caret = editBuffer.size();
-        setDirty();
+        moveCaret(editBuffer.size(), shift);
         return kKeyHandled;
     case VKEY_TAB:
         return kKeyNotHandled;
     default:
         break;
     }
+    if (keyCode.modifier & (MODIFIER_CONTROL | MODIFIER_COMMAND)) {
+        if (keyCode.virt == 0 && (keyCode.character == 'a' || keyCode.character == 'A')) {
+            anchor = 0;
+            moveCaret(editBuffer.size(), true);
+            return kKeyHandled;
+        }
+        return kKeyNotHandled;
+    }
     if (keyCode.virt == VKEY_SPACE && keyCode.character == 0)
         keyCode.character = ' ';
-    if (keyCode.modifier & (MODIFIER_CONTROL | MODIFIER_COMMAND))
-        return kKeyNotHandled;
     const std::string typed = encodeUtf8(keyCode.character);
     if (!typed.empty()) {
+        eraseSelection();
         editBuffer.insert(caret, typed);
         caret += typed.size();
+        anchor = caret;
         editChanged();
     }
     // Other keys are swallowed while editing so that they do not reach other views.

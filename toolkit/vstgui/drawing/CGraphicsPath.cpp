@@ -1,5 +1,6 @@
 // Path recording and replay into cairo; see CGraphicsPath.h.
 #include "CGraphicsPath.h"
+#include "MathConstants.h"
 
 #include <cairo.h>
 
@@ -9,7 +10,7 @@
 namespace VSTGUI {
 
 namespace {
-constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
+constexpr double kDegreesToRadians = Velmora::kPi / 180.0;
 
 void appendEllipticArc(cairo_t* cr, const CRect& rect, double startAngle, double endAngle, bool clockwise)
 {

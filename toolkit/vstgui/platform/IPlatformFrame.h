@@ -7,6 +7,7 @@
 
 #include "../base/Events.h"
 #include "../base/Geometry.h"
+#include "../views/TooltipStyle.h"
 
 #include <cstdint>
 #include <string>
@@ -78,9 +79,12 @@ public:
     // The run loop that serves this frame, or null for a frame that needs none.
     virtual IRunLoop* getRunLoop() const { return nullptr; }
     // Shows text (lines split at line feeds) in a small window of its own beside pointer (pixels
-    // of this frame's window), in place of one shown before; it takes no input. False where the
-    // platform shows no tooltips.
-    virtual bool showTooltip(const CPoint& /*pointer*/, const std::string& /*text*/) { return false; }
+    // of this frame's window), in place of one shown before, drawn in style; it takes no input.
+    // False where the platform shows no tooltips.
+    virtual bool showTooltip(const CPoint& /*pointer*/, const std::string& /*text*/, const TooltipStyle& /*style*/)
+    {
+        return false;
+    }
     virtual void hideTooltip() {}
 };
 

@@ -29,10 +29,11 @@ bool OffscreenPlatformFrame::setSize(const CRect& size)
 
 bool OffscreenPlatformFrame::invalidRect(const CRect& pixelRect) { return image.invalidRect(pixelRect); }
 
-bool OffscreenPlatformFrame::showTooltip(const CPoint& pointer, const std::string& text)
+bool OffscreenPlatformFrame::showTooltip(const CPoint& pointer, const std::string& text, const TooltipStyle& style)
 {
     tooltipText = text;
     tooltipPointer = pointer;
+    tooltipStyle = style;
     tooltipShown = true;
     return true;
 }

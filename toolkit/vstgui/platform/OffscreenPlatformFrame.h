@@ -34,13 +34,14 @@ public:
     bool getCurrentMousePosition(CPoint& where) const override;
     bool getCurrentMouseButtons(CButtonState& buttons) const override;
     // No window is made: the tooltip is only kept, for tests to read.
-    bool showTooltip(const CPoint& pointer, const std::string& text) override;
+    bool showTooltip(const CPoint& pointer, const std::string& text, const TooltipStyle& style) override;
     void hideTooltip() override { tooltipShown = false; }
 
     bool isTooltipShown() const { return tooltipShown; }
     // The text and pointer of the tooltip shown last.
     const std::string& getTooltipText() const { return tooltipText; }
     const CPoint& getTooltipPointer() const { return tooltipPointer; }
+    const TooltipStyle& getTooltipStyle() const { return tooltipStyle; }
 
     // Draws what was invalidated since the last render; renderAll redraws everything.
     void render() { image.render(); }
@@ -75,6 +76,7 @@ private:
     CButtonState mouseButtons;
     std::string tooltipText;
     CPoint tooltipPointer;
+    TooltipStyle tooltipStyle;
     bool tooltipShown{false};
 };
 

@@ -275,6 +275,7 @@ void applyTextLabel(CTextLabel* label, const AttributeReader& r)
 void applyTextEdit(CTextEdit* edit, const AttributeReader& r)
 {
     r.boolean("immediate-text-change", [&](bool v) { edit->setImmediateTextChange(v); });
+    r.color("selection-color", [&](const CColor& c) { edit->setSelectionColor(c); });
 }
 
 void applyVuMeter(CVuMeter* meter, const AttributeReader& r)
@@ -377,7 +378,13 @@ const std::vector<ClassEntry>& classTable()
                  applyTextEdit(e, r);
          }},
         {"COptionMenu", "CParamDisplay",
-         [](const CRect& rect, const UIAttributes&) -> CView* { return new COptionMenu(rect); }, nullptr},
+         [](const CRect& rect, const UIAttributes&) -> CView* { return new COptionMenu(rect); },
+         [](CView* v, const AttributeReader& r, const std::string&) {
+             if (auto* m = as<COptionMenu>(v)) {
+                 r.color("popup-back-color", [&](const CColor& c) { m->setPopupBackColor(c); });
+                 r.color("check-color", [&](const CColor& c) { m->setCheckColor(c); });
+             }
+         }},
         {"CVuMeter", "CControl",
          [](const CRect& rect, const UIAttributes&) -> CView* { return new CVuMeter(rect, nullptr, nullptr, 1); },
          [](CView* v, const AttributeReader& r, const std::string&) {

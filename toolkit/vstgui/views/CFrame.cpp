@@ -154,6 +154,39 @@ void CFrame::setFocusView(CView* view)
         platformFrame->setKeyboardFocus(focusView != nullptr);
 }
 
+namespace {
+// Every visible view below container that Tab may focus, in tree order.
+void collectFocusViews(CViewContainer* container, std::vector<CView*>& views)
+{
+    for (uint32_t i = 0; i < container->getNbViews(); ++i) {
+        CView* view = container->getView(i);
+        if (!view->isVisible() || view->getAlphaValue() <= 0.f)
+            continue;
+        if (view->getWantsFocus() && view->takesFocusByTab() && view->getMouseEnabled())
+            views.push_back(view);
+        if (auto* inner = dynamic_cast<CViewContainer*>(view))
+            collectFocusViews(inner, views);
+    }
+}
+} // namespace
+
+bool CFrame::advanceNextFocusView(bool reverse)
+{
+    std::vector<CView*> views;
+    collectFocusViews(this, views);
+    if (views.empty())
+        return false;
+    const auto current = std::find(views.begin(), views.end(), focusView);
+    const auto count = static_cast<std::ptrdiff_t>(views.size());
+    std::ptrdiff_t index = 0;
+    if (current == views.end())
+        index = reverse ? count - 1 : 0;
+    else
+        index = ((current - views.begin()) + (reverse ? count - 1 : 1)) % count;
+    setFocusView(views[static_cast<size_t>(index)]);
+    return true;
+}
+
 void CFrame::enableTooltips(bool state, uint32_t delayTimeInMs)
 {
     tooltips = state;
@@ -161,6 +194,20 @@ void CFrame::enableTooltips(bool state, uint32_t delayTimeInMs)
     tooltipSupport->setDelay(delayTimeInMs);
     if (!state)
         tooltipSupport->reset();
+}
+
+void CFrame::setTooltipColors(const CColor& background, const CColor& frame, const CColor& text)
+{
+    tooltipStyle.background = background;
+    tooltipStyle.frame = frame;
+    tooltipStyle.text = text;
+}
+
+TooltipStyle CFrame::getTooltipStyle() const
+{
+    TooltipStyle style = tooltipStyle;
+    style.zoom = transform.scaleX;
+    return style;
 }
 
 bool CFrame::setModalView(CView* view)
@@ -322,8 +369,14 @@ int32_t CFrame::onKeyDown(VstKeyCode& keyCode)
             return kKeyHandled;
     if (CView* target = modalView ? modalView : focusView) {
         SharedPointer<CView> keep(target);
-        return target->onKeyDown(keyCode);
+        const int32_t result = target->onKeyDown(keyCode);
+        if (result == kKeyHandled || modalView || keyCode.virt != VKEY_TAB)
+            return result;
+        // A Tab the focus view does not use moves the focus on (Shift+Tab back).
+        return advanceNextFocusView((keyCode.modifier & MODIFIER_SHIFT) != 0) ? kKeyHandled : result;
     }
+    if (keyCode.virt == VKEY_TAB)
+        return advanceNextFocusView((keyCode.modifier & MODIFIER_SHIFT) != 0) ? kKeyHandled : kKeyNotHandled;
     return kKeyNotHandled;
 }
 

@@ -60,6 +60,10 @@ public:
     // The platform window takes the keyboard while there is a focus view and gives it back after.
     void setFocusView(CView* view);
     CView* getFocusView() const { return focusView; }
+    // Moves the focus to the next view (the previous one when reverse) that Tab may focus
+    // (takesFocusByTab) and takes the mouse, in the order of the view tree, wrapping round; a Tab
+    // (Shift+Tab) that the focus view leaves alone does this. False when there is no such view.
+    bool advanceNextFocusView(bool reverse = false);
     // Whether the focus view is to be marked; no focus ring is drawn so far.
     void setFocusDrawingEnabled(bool state) { focusDrawing = state; }
     bool focusDrawingEnabled() const { return focusDrawing; }
@@ -67,6 +71,10 @@ public:
     // (see TooltipSupport.h), in a window of its own where the platform has windows.
     void enableTooltips(bool state, uint32_t delayTimeInMs = 1000);
     TooltipSupport* getTooltipSupport() const { return tooltipSupport.get(); }
+    // The tooltips' colours (by default light text on a dark grey box); they are drawn at the
+    // frame's zoom.
+    void setTooltipColors(const CColor& background, const CColor& frame, const CColor& text);
+    TooltipStyle getTooltipStyle() const;
     bool tooltipsEnabled() const { return tooltips; }
     uint32_t getTooltipDelay() const { return tooltipDelay; }
 
@@ -135,6 +143,7 @@ private:
     std::vector<IKeyboardHook*> keyboardHooks;
     uint32_t tooltipDelay{1000};
     bool tooltips{false};
+    TooltipStyle tooltipStyle;
     bool focusDrawing{true};
     bool closing{false};
 };

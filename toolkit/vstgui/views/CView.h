@@ -95,6 +95,8 @@ public:
     virtual int32_t onKeyUp(VstKeyCode& keyCode);
     virtual void takeFocus() {}
     virtual void looseFocus() {}
+    // Whether Tab brings the focus here (views whose focus shows: text fields), besides a click.
+    virtual bool takesFocusByTab() const { return false; }
 
     // A sub-controller made for this view by the UI description; the view owns it from then on.
     void setSubController(IController* controller);

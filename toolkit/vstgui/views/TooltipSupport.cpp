@@ -93,7 +93,7 @@ void TooltipSupport::onDelayElapsed()
     const std::string& text = view->getTooltipText();
     if (text.empty())
         return;
-    showing = p->showTooltip(pointer, text);
+    showing = p->showTooltip(pointer, text, frame->getTooltipStyle());
 }
 
 } // namespace VSTGUI

@@ -1,6 +1,7 @@
 #include "HrtfSet.h"
 
 #include "HrirResampler.h"
+#include "MathConstants.h"
 #include "RenderError.h"
 
 #include <mysofa.h>
@@ -17,7 +18,7 @@ namespace VelmoraRender {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 constexpr double kDegrees = 180.0 / kPi;
 
 // The longest response accepted, at the set's rate: far longer than any anechoic set, short

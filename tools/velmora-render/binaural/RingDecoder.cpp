@@ -1,3 +1,4 @@
+#include "MathConstants.h"
 #include "RingDecoder.h"
 
 #include <algorithm>
@@ -6,7 +7,7 @@
 namespace VelmoraRender {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 }
 
 double RingDecoder::maxReWeight(int order, int n) { return std::cos(n * kPi / (2.0 * order + 2.0)); }

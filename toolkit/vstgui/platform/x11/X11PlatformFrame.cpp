@@ -243,7 +243,7 @@ void X11PlatformFrame::present(const std::vector<CRect>& areas)
     cairo_surface_flush(windowSurface);
 }
 
-bool X11PlatformFrame::showTooltip(const CPoint& pointer, const std::string& text)
+bool X11PlatformFrame::showTooltip(const CPoint& pointer, const std::string& text, const TooltipStyle& style)
 {
     tooltip.reset();
     if (windowGone || text.empty())
@@ -259,7 +259,7 @@ bool X11PlatformFrame::showTooltip(const CPoint& pointer, const std::string& tex
     if (!onScreen)
         return false;
     tooltip = X11TooltipWindow::show(connection, connection->screenOf(geometry->root),
-                                     CPoint(onScreen->dst_x, onScreen->dst_y), text);
+                                     CPoint(onScreen->dst_x, onScreen->dst_y), text, style);
     return tooltip != nullptr;
 }
 

@@ -49,7 +49,7 @@ public:
     void setKeyboardFocus(bool state) override;
     IRunLoop* getRunLoop() const override { return connection->getRunLoop(); }
     // In an override-redirect window of the frame's connection (X11TooltipWindow).
-    bool showTooltip(const CPoint& pointer, const std::string& text) override;
+    bool showTooltip(const CPoint& pointer, const std::string& text, const TooltipStyle& style) override;
     void hideTooltip() override { tooltip.reset(); }
     // The tooltip on screen, or null.
     const X11TooltipWindow* getTooltip() const { return tooltip.get(); }

@@ -3,6 +3,7 @@
 
 #include "../../drawing/CDrawContext.h"
 #include "../../drawing/COffscreenContext.h"
+#include "../../resources/CFontDesc.h"
 
 #include <cairo-xcb.h>
 #include <cairo.h>
@@ -13,10 +14,6 @@
 namespace VSTGUI {
 
 namespace {
-constexpr CColor kBackground{43, 48, 56, 255};
-constexpr CColor kBorder{108, 118, 132, 255};
-constexpr CColor kText{232, 236, 241, 255};
-constexpr uint32_t kBackgroundPixel = 0x2b3038;
 constexpr CCoord kPaddingX = 6;
 constexpr CCoord kPaddingY = 3;
 constexpr CCoord kLineHeight = 16;
@@ -24,6 +21,16 @@ constexpr CCoord kLineHeight = 16;
 constexpr CCoord kBelowPointer = 22;
 constexpr CCoord kAbovePointer = 6;
 constexpr CCoord kMaxWidth = 600;
+
+// The tooltip's font at a zoom: the toolkit's default font, scaled.
+SharedPointer<CFontDesc> fontAt(double zoom)
+{
+    return makeOwned<CFontDesc>(kNormalFont->getName(), kNormalFont->getSize() * zoom, kNormalFont->getStyle());
+}
+
+CCoord scaled(CCoord length, double zoom) { return std::round(length * zoom); }
+
+uint32_t pixelOf(const CColor& c) { return (uint32_t(c.red) << 16) | (uint32_t(c.green) << 8) | c.blue; }
 
 std::vector<std::string> splitLines(const std::string& text)
 {
@@ -39,17 +46,18 @@ std::vector<std::string> splitLines(const std::string& text)
 }
 } // namespace
 
-CPoint X11TooltipWindow::boxSize(const std::vector<std::string>& lines)
+CPoint X11TooltipWindow::boxSize(const std::vector<std::string>& lines, double zoom)
 {
     auto measure = SharedPointer<COffscreenContext>::adopt(COffscreenContext::create(1, 1));
     CCoord widest = 0;
     if (measure) {
-        measure->setFont(kNormalFont);
+        const auto font = fontAt(zoom);
+        measure->setFont(font);
         for (const auto& line : lines)
             widest = std::max(widest, measure->getStringWidth(line));
     }
-    return {std::ceil(std::min(widest, kMaxWidth)) + 2 * kPaddingX,
-            static_cast<CCoord>(lines.size()) * kLineHeight + 2 * kPaddingY};
+    return {std::ceil(std::min(widest, scaled(kMaxWidth, zoom))) + 2 * scaled(kPaddingX, zoom),
+            static_cast<CCoord>(lines.size()) * scaled(kLineHeight, zoom) + 2 * scaled(kPaddingY, zoom)};
 }
 
 CRect X11TooltipWindow::placement(const CPoint& pointer, const CPoint& size, const CPoint& screen)
@@ -65,20 +73,24 @@ CRect X11TooltipWindow::placement(const CPoint& pointer, const CPoint& size, con
 
 std::unique_ptr<X11TooltipWindow> X11TooltipWindow::show(std::shared_ptr<X11Connection> connection,
                                                          const xcb_screen_t* screen, const CPoint& rootPointer,
-                                                         const std::string& text)
+                                                         const std::string& text, const TooltipStyle& style)
 {
     if (!connection || !screen || text.empty())
         return nullptr;
-    std::unique_ptr<X11TooltipWindow> tooltip(new X11TooltipWindow(std::move(connection), splitLines(text)));
-    const CRect rect = placement(rootPointer, boxSize(tooltip->lines),
+    TooltipStyle drawn = style;
+    if (!(drawn.zoom > 0 && drawn.zoom < 16))
+        drawn.zoom = 1.0;
+    std::unique_ptr<X11TooltipWindow> tooltip(new X11TooltipWindow(std::move(connection), splitLines(text), drawn));
+    const CRect rect = placement(rootPointer, boxSize(tooltip->lines, drawn.zoom),
                                  CPoint(screen->width_in_pixels, screen->height_in_pixels));
     if (!tooltip->create(screen, rect))
         return nullptr;
     return tooltip;
 }
 
-X11TooltipWindow::X11TooltipWindow(std::shared_ptr<X11Connection> xcbConnection, std::vector<std::string> text)
-    : connection(std::move(xcbConnection)), lines(std::move(text))
+X11TooltipWindow::X11TooltipWindow(std::shared_ptr<X11Connection> xcbConnection, std::vector<std::string> text,
+                                   const TooltipStyle& tooltipStyle)
+    : connection(std::move(xcbConnection)), lines(std::move(text)), style(tooltipStyle)
 {
 }
 
@@ -93,7 +105,7 @@ bool X11TooltipWindow::create(const xcb_screen_t* screen, const CRect& rect)
     const auto height = static_cast<uint16_t>(rect.getHeight());
     window = xcb_generate_id(xcb);
     // Only exposures: the pointer's presses and motion go to the windows below.
-    const uint32_t values[] = {kBackgroundPixel, 0, 1u, XCB_EVENT_MASK_EXPOSURE, screen->default_colormap};
+    const uint32_t values[] = {pixelOf(style.background), 0, 1u, XCB_EVENT_MASK_EXPOSURE, screen->default_colormap};
     xcb_create_window(xcb, screen->root_depth, window, screen->root, static_cast<int16_t>(rect.left),
                       static_cast<int16_t>(rect.top), width, height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       screen->root_visual,
@@ -136,17 +148,22 @@ void X11TooltipWindow::draw()
         COffscreenContext::create(static_cast<int32_t>(box.right), static_cast<int32_t>(box.bottom)));
     if (!image)
         return;
-    image->setFillColor(kBackground);
+    CColor background = style.background;
+    background.alpha = 255;
+    image->setFillColor(background);
     image->drawRect(box, kDrawFilled);
-    image->setFrameColor(kBorder);
+    image->setFrameColor(style.frame);
     image->setLineWidth(1);
     image->drawRect(box, kDrawStroked);
-    image->setFont(kNormalFont);
-    image->setFontColor(kText);
-    CRect line(kPaddingX, kPaddingY, box.right - kPaddingX, kPaddingY + kLineHeight);
+    const auto font = fontAt(style.zoom);
+    image->setFont(font);
+    image->setFontColor(style.text);
+    const CCoord paddingX = scaled(kPaddingX, style.zoom), paddingY = scaled(kPaddingY, style.zoom);
+    const CCoord lineHeight = scaled(kLineHeight, style.zoom);
+    CRect line(paddingX, paddingY, box.right - paddingX, paddingY + lineHeight);
     for (const auto& text : lines) {
         image->drawString(text, line, kLeftText);
-        line.offset(0, kLineHeight);
+        line.offset(0, lineHeight);
     }
     cairo_surface_flush(image->getImageSurface());
     cairo_t* cr = cairo_create(surface);

@@ -1,4 +1,5 @@
-// BlockEncoder: what the renderer needs of one Velmora instance, and the factory that makes one.
+// RenderEncoder: BlockEncoder, what the renderer needs of one Velmora instance, and the factory
+// that makes one.
 // The real implementation loads the Velmora.vst3 bundle and drives it through the VST3
 // interfaces exactly as a host does: it proposes the order's ACN arrangement for input and
 // output, sets up and activates processing for the sample rate and block size, feeds the source

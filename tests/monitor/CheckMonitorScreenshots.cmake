@@ -1,0 +1,27 @@
+# Draws the monitor editor's pictures into WORK with its script and checks that they are the
+# committed ones in COMMITTED, byte for byte.
+# cmake -DSCRIPT=<monitor-screenshots.sh> -DRENDER=<uidesc-render> -DCOMMITTED=<folder> -DWORK=<folder>
+#       -P CheckMonitorScreenshots.cmake
+cmake_minimum_required(VERSION 3.22)
+file(REMOVE_RECURSE "${WORK}")
+execute_process(COMMAND bash "${SCRIPT}" "${RENDER}" "${WORK}" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the monitor's screenshot script failed (${result})")
+endif()
+set(failures "")
+foreach(name monitor-normal.png monitor-giant.png)
+    if(NOT EXISTS "${WORK}/${name}")
+        string(APPEND failures "\n  ${name}: not drawn")
+    elseif(NOT EXISTS "${COMMITTED}/${name}")
+        string(APPEND failures "\n  ${name}: not committed in docs/")
+    else()
+        file(SHA256 "${WORK}/${name}" drawn)
+        file(SHA256 "${COMMITTED}/${name}" committed)
+        if(NOT drawn STREQUAL committed)
+            string(APPEND failures "\n  ${name}: differs from docs/ (run the target monitor-screenshots and commit)")
+        endif()
+    endif()
+endforeach()
+if(failures)
+    message(FATAL_ERROR "the README's pictures of the monitor's editor are not what it looks like:${failures}")
+endif()
