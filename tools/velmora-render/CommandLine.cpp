@@ -39,7 +39,7 @@ const char* const kExitCodes = R"(Exit codes:
   6    a keyframe file is missing, empty or has a bad line (the line is named)
   7    keyframes out of time order
   8    a scene file is missing, not JSON or describes a source wrongly
-  9    the sources of a scene have different sample rates
+  9    the sources of a scene have different sample rates, or --binaural is asked of a rate above 768 kHz
   10   a state file is unreadable or the plug-in refuses it
   11   the output (or the saved state) cannot be written
   12   the plot cannot be written

@@ -6,14 +6,15 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <new>
 
 namespace VelmoraRender {
 
 namespace {
 
 constexpr double kLowestLufs = -70.0;   // the absolute gate
-constexpr double kHighestLufs = 70.0;   // louder blocks share the top bin
+// A full-scale float (3.4e38) squared is 770 dB; the K-weighting's shelf adds 4 dB and a second
+// channel 3 dB: no block of finite samples is louder.
+constexpr double kHighestLufs = 800.0;
 constexpr double kBinLu = 0.01;
 constexpr int kBins = static_cast<int>((kHighestLufs - kLowestLufs) / kBinLu);
 
@@ -23,6 +24,8 @@ double lufsOf(double meanSquare) { return -0.691 + 10.0 * std::log10(meanSquare)
 
 std::string loudnessText(double lufs)
 {
+    if (std::isnan(lufs))
+        return "unavailable";
     if (!std::isfinite(lufs))
         return "silent";
     char text[32];
@@ -55,18 +58,21 @@ LoudnessMeter::LoudnessMeter(int channels, int sampleRate, bool truePeak, int ma
         truePeak_ = std::make_unique<TruePeakMeter>(channels, sampleRate, maxFrames_);
     const int mode = EBUR128_MODE_M;
     state_ = std::make_unique<State>();
-    state_->meter = ebur128_init(static_cast<unsigned>(channels), static_cast<unsigned long>(sampleRate), mode);
-    if (state_->meter == nullptr)
-        throw std::bad_alloc();
-    ebur128_state* state = state_->meter;
-    // One channel is a front channel, not dual mono: BS.1770's reference reading.
-    ebur128_set_channel(state, 0, EBUR128_LEFT);
-    if (channels > 1)
-        ebur128_set_channel(state, 1, EBUR128_RIGHT);
-    if (channels > 1)
-        interleaved_.resize(static_cast<std::size_t>(maxFrames_) * channels);
+    // libebur128 refuses rates it cannot filter at (it answers nothing, which is also its answer
+    // when memory runs out); below the shelf's rate its filter would run away.
+    if (sampleRate > kLowestMeteredRate)
+        state_->meter = ebur128_init(static_cast<unsigned>(channels), static_cast<unsigned long>(sampleRate), mode);
+    available_ = state_->meter != nullptr;
+    if (available_) {
+        // One channel is a front channel, not dual mono: BS.1770's reference reading.
+        ebur128_set_channel(state_->meter, 0, EBUR128_LEFT);
+        if (channels > 1)
+            ebur128_set_channel(state_->meter, 1, EBUR128_RIGHT);
+        if (channels > 1)
+            interleaved_.resize(static_cast<std::size_t>(maxFrames_) * channels);
+    }
     // As libebur128 counts its blocks: the first after 400 ms, then one every 100 ms.
-    hop_ = (sampleRate + 5) / 10;
+    hop_ = std::max(1, (sampleRate + 5) / 10);
     untilBlock_ = 4 * hop_;
     counts_.assign(kBins, 0);
     energies_.assign(kBins, 0.0);
@@ -84,9 +90,15 @@ void LoudnessMeter::feed(const float* interleaved, int frames)
             continue;
         untilBlock_ = hop_;
         double lufs = 0.0;
-        if (ebur128_loudness_momentary(state_->meter, &lufs) != EBUR128_SUCCESS || !(lufs > kLowestLufs))
+        if (ebur128_loudness_momentary(state_->meter, &lufs) != EBUR128_SUCCESS)
             continue;
-        const int bin = std::min(kBins - 1, static_cast<int>((lufs - kLowestLufs) / kBinLu));
+        if (std::isnan(lufs) || lufs == std::numeric_limits<double>::infinity()) {
+            available_ = false;  // the filter ran away: nothing it measures from now on holds
+            return;
+        }
+        if (!(lufs > kLowestLufs))
+            continue;
+        const int bin = static_cast<int>(std::min<double>(kBins - 1, (lufs - kLowestLufs) / kBinLu));
         ++counts_[bin];
         energies_[bin] += std::pow(10.0, (lufs + 0.691) / 10.0);
     }
@@ -98,6 +110,8 @@ void LoudnessMeter::add(const float* const* channels, int frames)
 {
     if (truePeak_)
         truePeak_->add(channels, frames);
+    if (!available_)
+        return;
     for (int done = 0; done < frames; done += maxFrames_) {
         const int n = std::min(maxFrames_, frames - done);
         if (channels_ == 1) {
@@ -113,6 +127,8 @@ void LoudnessMeter::add(const float* const* channels, int frames)
 
 double LoudnessMeter::integrated() const
 {
+    if (!available_)
+        return std::numeric_limits<double>::quiet_NaN();
     long long count = 0;
     double energy = 0.0;
     for (int b = 0; b < kBins; ++b) {

@@ -19,7 +19,8 @@ enum class ExitCode : int {
     badKeyframes = 6,         // a keyframe file is missing, empty, or has a bad line
     keyframesOutOfOrder = 7,  // a keyframe file goes back in time
     badScene = 8,             // a scene file is missing, not JSON, or describes sources wrongly
-    sampleRateMismatch = 9,   // the sources of a scene have different sample rates
+    sampleRateMismatch = 9,   // the sources of a scene have different sample rates, or --binaural
+                              // is asked of a rate above 768 kHz
     badState = 10,            // a state file is unreadable, or the encoder refuses it
     outputUnwritable = 11,    // the Ambisonic file (or a saved state) cannot be written
     plotUnwritable = 12,      // the plot cannot be drawn or written

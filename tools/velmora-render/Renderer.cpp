@@ -332,6 +332,11 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
         savedState.emplace(options.saveStateFile, ExitCode::outputUnwritable);
     std::optional<HeadphoneOutput> headphones;
     if (!options.binauralFile.empty()) {
+        if (report.sampleRate > kHighestHeadphoneRate)
+            throw RenderError(ExitCode::sampleRateMismatch,
+                              "--binaural renders at most " + std::to_string(kHighestHeadphoneRate) + " Hz, but " +
+                                  sources.front().reader->path() + " runs at " + std::to_string(report.sampleRate) +
+                                  " Hz");
         Stopwatch watch(time.headphones);
         headphones.emplace(options.binauralFile, options.hrtfFile.empty() ? kDefaultHrtfSet : options.hrtfFile,
                            options.order, report.sampleRate, chunk, totalFrames);

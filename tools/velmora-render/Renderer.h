@@ -36,6 +36,10 @@ constexpr int kChunkFrames = 8192;
 // filled.
 constexpr int kWriteBuffers = 3;
 
+// The headphone file is rendered at rates up to this one: its filters, resampled to the rate,
+// grow with it (at 400 MHz they take gigabytes).
+constexpr int kHighestHeadphoneRate = 768000;
+
 struct RenderTimings {
     double read = 0.0;    // reading and converting the input files
     double encode = 0.0;  // the encoders' process calls
