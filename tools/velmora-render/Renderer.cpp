@@ -312,6 +312,8 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
 
     std::vector<Source> sources = openSources(options, chunk);
     report.sources = static_cast<int>(sources.size());
+    for (const Source& source : sources)
+        report.sourceChannels.push_back(source.reader->channels());
     report.sampleRate = sources.front().reader->sampleRate();
     const double rate = report.sampleRate;
     std::int64_t totalFrames = 0;

@@ -65,6 +65,7 @@ struct RenderReport {
     std::int64_t frames = 0;
     int sampleRate = 0;
     int sources = 0;
+    std::vector<int> sourceChannels;  // the channels of each source's file
     OutputLayout layout;
     std::vector<Level> channelLevels;  // per written channel
     std::vector<Level> orderLevels;    // per Ambisonic order, 0 .. order
