@@ -44,7 +44,7 @@ const char* const kExitCodes = R"(Exit codes:
   11   the output (or the saved state) cannot be written
   12   the plot cannot be written
   13   the plug-in bundle is missing or does not load
-  14   the plug-in refuses the buses of the order asked for
+  14   the plug-in refuses the buses of the order asked for, or refuses to process a block
   15   the output would not be finite (a gain too large)
   16   the HRTF set (--hrtf) is missing, not SOFA, or has no measurement near ear height
   17   a batch file is missing, not JSON, or describes a job wrongly (nothing is rendered)

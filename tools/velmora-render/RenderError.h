@@ -25,7 +25,7 @@ enum class ExitCode : int {
     outputUnwritable = 11,    // the Ambisonic file (or a saved state) cannot be written
     plotUnwritable = 12,      // the plot cannot be drawn or written
     encoderUnavailable = 13,  // the plug-in bundle is missing or does not load
-    encoderRefused = 14,      // the plug-in refuses the bus arrangement of the order asked for
+    encoderRefused = 14,      // the plug-in refuses the bus arrangement of the order asked for, or a block
     outputNotFinite = 15,     // the output would hold infinite or NaN samples (a gain too large)
     badHrtf = 16,             // the HRTF set (--hrtf) is missing, not SOFA, or has no measurement near ear height
     badBatch = 17,            // a batch file is missing, not JSON, or describes its jobs wrongly
