@@ -87,29 +87,33 @@ TEST(LoudnessMeter, GatesWhatLiesTenLuBelowTheRest)
     EXPECT_NEAR(meter.integrated(), -23.07, 0.01);
 }
 
-// The same reading as libebur128's own gating (which keeps every block) on noise of several levels.
+// The same reading as libebur128's own gating (which keeps every block) on noise of several levels,
+// at rates whose 100 ms are a whole number of frames (where the meter sums the blocks hop by hop)
+// and one whose are not (11025 Hz, where it takes libebur128's momentary loudness).
 TEST(LoudnessMeter, AgreesWithLibebur128sOwnGating)
 {
-    for (float level : {1.0f, 0.05f, 0.002f}) {
-        std::vector<float> left = noise(48000 * 4, 3), right = noise(48000 * 4, 4);
-        for (std::size_t n = 0; n < left.size(); ++n) {
-            const float swell = static_cast<float>(0.2 + std::fabs(std::sin(static_cast<double>(n) / 30000.0)));
-            left[n] *= level * swell;
-            right[n] *= level * swell;
+    for (int rate : {48000, 44100, 11025})
+        for (float level : {1.0f, 0.05f, 0.002f}) {
+            std::vector<float> left = noise(rate * 4, 3), right = noise(rate * 4, 4);
+            for (std::size_t n = 0; n < left.size(); ++n) {
+                const float swell =
+                    static_cast<float>(0.2 + std::fabs(std::sin(static_cast<double>(n) * 1.6 / rate)));
+                left[n] *= level * swell;
+                right[n] *= level * swell;
+            }
+            LoudnessMeter meter(2, rate, false, 1000);
+            ebur128_state* reference = ebur128_init(2, rate, EBUR128_MODE_I);
+            std::vector<float> frames;
+            for (std::size_t n = 0; n < left.size(); ++n)
+                frames.insert(frames.end(), {left[n], right[n]});
+            ebur128_add_frames_float(reference, frames.data(), left.size());
+            double expected = 0.0;
+            ebur128_loudness_global(reference, &expected);
+            ebur128_destroy(&reference);
+            const float* both[2] = {left.data(), right.data()};
+            meter.add(both, static_cast<int>(left.size()));
+            EXPECT_NEAR(meter.integrated(), expected, 0.01) << rate << " Hz, level " << level;
         }
-        LoudnessMeter meter(2, 48000, false, 1000);
-        ebur128_state* reference = ebur128_init(2, 48000, EBUR128_MODE_I);
-        std::vector<float> frames;
-        for (std::size_t n = 0; n < left.size(); ++n)
-            frames.insert(frames.end(), {left[n], right[n]});
-        ebur128_add_frames_float(reference, frames.data(), left.size());
-        double expected = 0.0;
-        ebur128_loudness_global(reference, &expected);
-        ebur128_destroy(&reference);
-        const float* both[2] = {left.data(), right.data()};
-        meter.add(both, static_cast<int>(left.size()));
-        EXPECT_NEAR(meter.integrated(), expected, 0.01) << level;
-    }
 }
 
 // However loud a finite signal is, it is measured: the reference tone raised by up to 720 dB

@@ -19,6 +19,7 @@ constexpr double kBinLu = 0.01;
 constexpr int kBins = static_cast<int>((kHighestLufs - kLowestLufs) / kBinLu);
 
 double lufsOf(double meanSquare) { return -0.691 + 10.0 * std::log10(meanSquare); }
+double meanSquareOf(double lufs) { return std::pow(10.0, (lufs + 0.691) / 10.0); }
 
 }  // namespace
 
@@ -73,7 +74,10 @@ LoudnessMeter::LoudnessMeter(int channels, int sampleRate, bool truePeak, int ma
     }
     // As libebur128 counts its blocks: the first after 400 ms, then one every 100 ms.
     hop_ = std::max(1, (sampleRate + 5) / 10);
-    untilBlock_ = 4 * hop_;
+    // libebur128's window of 100 ms holds sampleRate / 10 frames, rounded down.
+    hopWindow_ = sampleRate / 10 == hop_;
+    // Summed hop by hop, the first block is complete after its fourth hop.
+    untilBlock_ = hopWindow_ ? hop_ : 4 * hop_;
     counts_.assign(kBins, 0);
     energies_.assign(kBins, 0.0);
 }
@@ -90,7 +94,7 @@ void LoudnessMeter::feed(const float* interleaved, int frames)
             continue;
         untilBlock_ = hop_;
         double lufs = 0.0;
-        if (ebur128_loudness_momentary(state_->meter, &lufs) != EBUR128_SUCCESS)
+        if (!nextBlockLoudness(lufs))
             continue;
         if (std::isnan(lufs) || lufs == std::numeric_limits<double>::infinity()) {
             available_ = false;  // the filter ran away: nothing it measures from now on holds
@@ -100,8 +104,31 @@ void LoudnessMeter::feed(const float* interleaved, int frames)
             continue;
         const int bin = static_cast<int>(std::min<double>(kBins - 1, (lufs - kLowestLufs) / kBinLu));
         ++counts_[bin];
-        energies_[bin] += std::pow(10.0, (lufs + 0.691) / 10.0);
+        energies_[bin] += meanSquareOf(lufs);
     }
+}
+
+// The loudness of the 400 ms block that ends now. Where a 100 ms window of libebur128 is exactly
+// one hop, the block's mean square is the mean of its four hops' (each summed once, where the
+// momentary loudness sums all four again every hop); elsewhere it is the momentary loudness.
+// False until the first block is complete.
+bool LoudnessMeter::nextBlockLoudness(double& lufs)
+{
+    if (!hopWindow_)
+        return ebur128_loudness_momentary(state_->meter, &lufs) == EBUR128_SUCCESS;
+    double hop = 0.0;
+    if (ebur128_loudness_window(state_->meter, 100, &hop) != EBUR128_SUCCESS)
+        return false;
+    if (std::isnan(hop) || hop == std::numeric_limits<double>::infinity()) {
+        lufs = hop;
+        return true;
+    }
+    hops_[hopsSeen_++ % hops_.size()] = hop > -std::numeric_limits<double>::infinity() ? meanSquareOf(hop) : 0.0;
+    if (hopsSeen_ < static_cast<long long>(hops_.size()))
+        return false;
+    const double meanSquare = (hops_[0] + hops_[1] + hops_[2] + hops_[3]) / 4.0;
+    lufs = meanSquare > 0.0 ? lufsOf(meanSquare) : -std::numeric_limits<double>::infinity();
+    return true;
 }
 
 LoudnessMeter::~LoudnessMeter() = default;

@@ -15,6 +15,7 @@
 
 #include "TruePeakMeter.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,9 +57,13 @@ private:
     std::unique_ptr<TruePeakMeter> truePeak_;
     std::vector<float> interleaved_;
     void feed(const float* interleaved, int frames);
+    bool nextBlockLoudness(double& lufs);
     bool available_ = true;
     int hop_;                        // frames per 100 ms
-    int untilBlock_;                 // frames until the next block is complete
+    int untilBlock_;                 // frames until the next block (or hop) is complete
+    bool hopWindow_ = false;         // blocks from their hops' mean squares (see nextBlockLoudness)
+    std::array<double, 4> hops_{};   // the mean squares of the last four hops
+    long long hopsSeen_ = 0;
     std::vector<long long> counts_;  // per bin of block loudness
     std::vector<double> energies_;   // per bin: the blocks' summed mean squares
 };
