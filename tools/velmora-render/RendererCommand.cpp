@@ -115,11 +115,13 @@ std::string loudnessOf(const RenderReport& report)
 
 std::string timingOf(const RenderTimings& t, const char* after = "")
 {
-    char text[320];
+    char text[384];
     std::snprintf(text, sizeof text,
                   "timing: encoder %.3f s, reading %.3f s, mixing and levels %.3f s, writing %.3f s (beside the rest, "
-                  "%.3f s waited for), plot %.3f s, headphones %.3f s, loudness %.3f s, total %.3f s%s",
-                  t.encode, t.read, t.mix, t.write, t.writeWaited, t.plot, t.headphones, t.loudness, t.total, after);
+                  "%.3f s waited for), plot %.3f s, headphones %.3f s, loudness %.3f s (beside the rest, %.3f s "
+                  "waited for), total %.3f s%s",
+                  t.encode, t.read, t.mix, t.write, t.writeWaited, t.plot, t.headphones, t.loudness, t.loudnessWaited,
+                  t.total, after);
     return text;
 }
 
@@ -212,7 +214,8 @@ int runBatchCommand(const CommandLine& command, const EncoderFactory& factory, C
             for (auto [into, from] : {std::pair{&sum.encode, t.encode}, {&sum.read, t.read}, {&sum.mix, t.mix},
                                       {&sum.write, t.write}, {&sum.writeWaited, t.writeWaited}, {&sum.plot, t.plot},
                                       {&sum.headphones, t.headphones},
-                                      {&sum.loudness, t.loudness}, {&sum.total, t.total}})
+                                      {&sum.loudness, t.loudness}, {&sum.loudnessWaited, t.loudnessWaited},
+                                      {&sum.total, t.total}})
                 *into += from;
         } else if (o.started && o.code != ExitCode::interrupted) {
             failed += (failed.empty() ? "" : ", ") + jobLabel(jobs, i);
