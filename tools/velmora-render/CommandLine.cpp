@@ -106,7 +106,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
                             ->type_name("FILE");
     auto* sceneOption = app.add_option("--scene", scene, "JSON scene of several sources, summed into one mix")
                             ->type_name("FILE");
-    auto* outputOption = app.add_option("-o,--output", output, "Ambisonic WAV file to write (required but for --batch)")
+    auto* outputOption = app.add_option("-o,--output", output, "Ambisonic file to write, .wav, .w64, .rf64 or (first order) .flac (required but for --batch)")
                              ->type_name("FILE");
     auto* orderOption = app.add_option("--order", order, "Ambisonic order 1, 2 or 3: 4, 9 or 16 channels")
                             ->type_name("N")->capture_default_str();
@@ -130,7 +130,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     auto* normOption = app.add_option("--norm", norm, "Normalisation of the output: sn3d or n3d")
                            ->type_name("NAME")->default_str("sn3d");
     auto* fumaOption = app.add_flag("--fuma", fuma, "FuMa output, first order only: W/sqrt(2), then X Y Z (not with --norm)");
-    auto* subtypeOption = app.add_option("--subtype", subtype, "Sample format: float, double, pcm16, pcm24 or pcm32")
+    auto* subtypeOption = app.add_option("--subtype", subtype, "Sample format: float, double, pcm16, pcm24 or pcm32 (.flac: pcm16 or pcm24, default pcm24)")
                               ->type_name("NAME")->default_str("float");
     auto* stateOption = app.add_option("--state", state, "Load this plug-in state before rendering")->type_name("FILE");
     auto* saveStateOption = app.add_option("--save-state", saveState, "Save the plug-in state after rendering")

@@ -10,6 +10,7 @@
 #include "LoudnessBehind.h"
 #include "LoudnessMeter.h"
 #include "MonoSourceReader.h"
+#include "OutputFormat.h"
 #include "PendingFile.h"
 #include "PositionPath.h"
 #include "RenderFiles.h"
@@ -359,12 +360,17 @@ private:
                                   "--binaural renders at most " + std::to_string(kHighestHeadphoneRate) + " Hz, but " +
                                       sources_.front().reader->path() + " runs at " +
                                       std::to_string(report_.sampleRate) + " Hz");
+            if (!namedAsWav(options_.binauralFile))
+                throw RenderError(ExitCode::usage, "--binaural " + options_.binauralFile +
+                                                       ": the headphone file is written as float WAV; name it .wav");
             Stopwatch watch(time_.headphones);
             headphones_.emplace(options_.binauralFile,
                                 options_.hrtfFile.empty() ? kDefaultHrtfSet : options_.hrtfFile, options_.order,
                                 report_.sampleRate, chunk_, totalFrames_);
         }
-        writer_.emplace(*output_, report_.layout, report_.sampleRate, options_.subtype, totalFrames_);
+        format_ = outputFormatFor(options_.output, report_.layout.channels, totalFrames_, options_.subtype,
+                                  output_->seekable());
+        writer_.emplace(*output_, report_.layout, report_.sampleRate, format_.subtype, totalFrames_, format_.major);
     }
 
     void makeEncoders()
@@ -462,7 +468,7 @@ private:
         reportLevels();
         warnOfTruncatedInputs(sources_, hooks_);
         warnOfNonFiniteInputs(sources_, hooks_);
-        if (options_.subtype != SF_FORMAT_FLOAT && options_.subtype != SF_FORMAT_DOUBLE &&
+        if (format_.subtype != SF_FORMAT_FLOAT && format_.subtype != SF_FORMAT_DOUBLE &&
             std::any_of(report_.orderLevels.begin(), report_.orderLevels.end(),
                         [](const Level& l) { return l.peak > 1.0; }))
             warn(hooks_, "the mix peaks above full scale and was clipped; lower --gain or write float");
@@ -529,6 +535,7 @@ private:
     const RenderHooks& hooks_;
     RenderReport report_;
     RenderTimings& time_;
+    OutputFormat format_;
     int acnChannels_ = 0;
     int block_ = 0;
     int chunk_ = 0;
