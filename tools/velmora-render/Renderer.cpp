@@ -216,8 +216,15 @@ void settle(std::vector<Source>& sources, ChannelBuffers& scratch, int block)
     }
 }
 
-// The signals whose loudness is measured: each source as read, then W of the mix, one channel each.
-std::vector<MeasuredSignal> measuredSignals(std::size_t sources) { return std::vector<MeasuredSignal>(sources + 1); }
+// The signals whose loudness is measured: each source as read, then W of the mix, one channel each,
+// then the headphone pair with its true peak.
+std::vector<MeasuredSignal> measuredSignals(std::size_t sources, bool headphones)
+{
+    std::vector<MeasuredSignal> signals(sources + 1);
+    if (headphones)
+        signals.push_back({2, true});
+    return signals;
+}
 
 // Reads the next chunk of every source into its loudness slot (the source as read), and from there
 // with the gain into the samples the encoder takes (zeros after its end); returns the frames of
@@ -397,8 +404,11 @@ private:
             map_.emplace(options_.order, totalFrames_, PlotGeometry::kMapWidth);
         mix_.emplace(acnChannels_, chunk_);
         scratch_.emplace(acnChannels_, block_);
-        loudness_.emplace(measuredSignals(sources_.size()), report_.sampleRate, chunk_, kLoudnessSlots,
-                          kLoudnessThreads);
+        loudness_.emplace(measuredSignals(sources_.size(), headphones_.has_value()), report_.sampleRate, chunk_,
+                          kLoudnessSlots, kLoudnessThreads);
+        if (headphones_)
+            headphones_->measureElsewhere(
+                [this](const float* left, const float* right, int frames) { measureEars(left, right, frames); });
         writeBehind_.emplace(*writer_, report_.layout.channels, chunk_, kWriteBuffers);
     }
 
@@ -447,19 +457,38 @@ private:
         }
         {
             Stopwatch watch(time_.loudnessWaited);
-            const int w = static_cast<int>(sources_.size());
+            const int w = wSignal();
             std::copy(mix[0], mix[0] + frames, loudness_->slot(w, 0));
             loudness_->setFrames(w, frames);
-            loudness_->submit();
+            if (!headphones_)
+                loudness_->submit();
         }
         if (headphones_) {
             Stopwatch watch(time_.headphones);
-            headphones_->add(mix, frames);
+            headphones_->add(mix, frames);  // measureEars submits the slot
         }
         {
             Stopwatch watch(time_.writeWaited);
             writeBehind_->submit(frames);
         }
+    }
+
+    int wSignal() const { return static_cast<int>(sources_.size()); }
+    int earsSignal() const { return wSignal() + 1; }
+
+    // The headphone file's blocks into the loudness slot, which goes to the meters with them (a
+    // block longer than a slot, the last one of the file, in several).
+    void measureEars(const float* left, const float* right, int frames)
+    {
+        int done = 0;
+        do {
+            const int n = std::min(loudness_->frames(), frames - done);
+            std::copy(left + done, left + done + n, loudness_->slot(earsSignal(), 0));
+            std::copy(right + done, right + done + n, loudness_->slot(earsSignal(), 1));
+            loudness_->setFrames(earsSignal(), n);
+            loudness_->submit();
+            done += n;
+        } while (done < frames);
     }
 
     void complete()
@@ -507,11 +536,11 @@ private:
     {
         for (std::size_t s = 0; s < sources_.size(); ++s)
             report_.loudness.sources.push_back(loudness_->meter(static_cast<int>(s)).integrated());
-        report_.loudness.w = loudness_->meter(static_cast<int>(sources_.size())).integrated();
+        report_.loudness.w = loudness_->meter(wSignal()).integrated();
         if (headphones_) {
             report_.loudness.headphones = true;
-            report_.loudness.headphonesLufs = headphones_->loudness();
-            report_.loudness.headphonesTruePeak = headphones_->truePeak();
+            report_.loudness.headphonesLufs = loudness_->meter(earsSignal()).integrated();
+            report_.loudness.headphonesTruePeak = loudness_->meter(earsSignal()).truePeak();
         }
         for (int c = 0; c < report_.layout.channels; ++c)
             report_.channelLevels.push_back(meter_->channel(c));

@@ -2,8 +2,8 @@
 // encoder per source block by block over the same timeline with one position point per block,
 // sums the encoders into one ACN/SN3D mix, converts it to the output convention, measures and
 // writes it (on a thread of its own, while the next chunk is encoded), renders it for headphones
-// when asked (HeadphoneOutput), measures the loudness of the sources and of W (on another thread,
-// LoudnessBehind) and of the headphone mix, and draws the plot. Nothing appears under an output name unless the whole render
+// when asked (HeadphoneOutput), measures the loudness of the sources, of W and of the headphone
+// mix with its true peak (on threads beside the rest, LoudnessBehind), and draws the plot. Nothing appears under an output name unless the whole render
 // succeeded (a device or FIFO is written as the render goes). What the user should know but
 // does not stop the render (a truncated input, samples that are not finite, a bypassed state,
 // clipping) goes to the warning hook. Memory is fixed by the block and chunk sizes, never by
@@ -37,7 +37,8 @@ constexpr int kChunkFrames = 8192;
 constexpr int kWriteBuffers = 3;
 
 // Chunk slots between the render and the loudness meters' threads, and the most threads: the
-// source's meter and W's each run on their own beside the encoding and the writing.
+// meters of the sources, of W and of the headphones are dealt to two threads beside the encoding,
+// the convolution and the writing.
 constexpr int kLoudnessSlots = 3;
 constexpr int kLoudnessThreads = 2;
 
@@ -52,8 +53,8 @@ struct RenderTimings {
     double write = 0.0;   // writing the output file, on a thread beside the rest
     double writeWaited = 0.0;  // the part of it the render waited for
     double plot = 0.0;    // accumulating and drawing the direction map
-    double headphones = 0.0;  // the headphone file: reading the HRTF set, filtering, measuring, writing
-    double loudness = 0.0;    // the loudness of the sources and of W, on a thread beside the rest
+    double headphones = 0.0;  // the headphone file: reading the HRTF set, filtering, writing
+    double loudness = 0.0;    // the loudness of the sources, W and the headphones, on threads beside the rest
     double loudnessWaited = 0.0;  // the part of it the render waited for
     double total = 0.0;
 };
