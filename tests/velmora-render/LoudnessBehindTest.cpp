@@ -1,12 +1,19 @@
 // The loudness measured on threads beside the render is the loudness measured in line: the same
 // blocks reach the same meters, whichever thread a signal is dealt to, also when one signal ends
-// chunks before the others, and however many slots or threads there are.
+// chunks before the others, and however many slots or threads there are; and a source measured
+// through W reads as itself.
 #include "LoudnessBehind.h"
+#include "MathConstants.h"
+#include "ReferenceEncoder.h"
 #include "RenderFixture.h"
+#include "Renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 using VelmoraRender::LoudnessBehind;
@@ -64,4 +71,79 @@ TEST(LoudnessBehind, StopsWithoutFinishing)
     std::copy(samples.begin(), samples.end(), behind.slot(0, 0));
     behind.setFrames(0, 48000);
     behind.submit();
+}
+
+namespace {
+
+// The reference encoder, but W is scaled by `scale` from frame `from` of the render on (the
+// settling frames before the first sample not counted).
+class ScaledWEncoder : public VelmoraRender::BlockEncoder {
+public:
+    ScaledWEncoder(std::unique_ptr<VelmoraRender::BlockEncoder> inner, float scale, long from)
+        : inner_(std::move(inner)), scale_(scale), from_(from + VelmoraRender::kSettlingFrames)
+    {
+    }
+    bool setState(const std::vector<std::uint8_t>& blob) override { return inner_->setState(blob); }
+    std::vector<std::uint8_t> state() override { return inner_->state(); }
+    bool bypassed() override { return inner_->bypassed(); }
+    void setPosition(double x, double y) override { inner_->setPosition(x, y); }
+    void process(const float* input, float* const* outputs, int frames) override
+    {
+        inner_->process(input, outputs, frames);
+        for (int i = 0; i < frames; ++i)
+            if (processed_ + i >= from_)
+                outputs[0][i] *= scale_;
+        processed_ += frames;
+    }
+
+private:
+    std::unique_ptr<VelmoraRender::BlockEncoder> inner_;
+    float scale_;
+    long from_;
+    long processed_ = 0;
+};
+
+std::string loudnessLineOf(const std::string& out)
+{
+    const std::size_t at = out.find("loudness: ");
+    return at == std::string::npos ? out : out.substr(at, out.find('\n', at) - at);
+}
+
+}  // namespace
+
+class SourceLoudness : public RenderFixture {};
+
+// A single source without gain is measured through W while W holds its samples; where W turns out
+// to differ, from the start or only in the last chunk, the source is still read as what it is.
+TEST_F(SourceLoudness, IsTheSourcesOwnWhetherOrNotWCarriesIt)
+{
+    constexpr int kRate = 48000;
+    std::vector<float> tone(kRate * 4);
+    for (std::size_t n = 0; n < tone.size(); ++n)
+        tone[n] = static_cast<float>(0.1 * std::sin(2.0 * Velmora::kPi * 1000.0 * n / kRate));
+    writeAudio("tone.wav", {tone}, kRate);
+    const std::vector<std::string> args = {path("tone.wav"), "-o", path("out.wav"), "--order", "1"};
+
+    EXPECT_EQ(loudnessLineOf(run(args).out), "loudness: source -23.0 LUFS, W -23.0 LUFS");
+    const struct {
+        long from;
+        std::string line;
+    } cases[] = {
+        {0, "loudness: source -23.0 LUFS, W -29.0 LUFS"},
+        {kRate * 4 - 100, "loudness: source -23.0 LUFS, W -23.0 LUFS"},  // W differs in the last chunk only
+        {kRate * 2, "loudness: source -23.0 LUFS, W -25.0 LUFS"},  // half the energy 6 dB down
+    };
+    for (const auto& c : cases) {
+        const VelmoraRender::EncoderFactory reference = referenceEncoderFactory();
+        const VelmoraRender::EncoderFactory halved = [&](const VelmoraRender::EncoderSetup& setup) {
+            return std::make_unique<ScaledWEncoder>(reference(setup), 0.5f, c.from);
+        };
+        const CommandResult result = run(args, halved);
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(loudnessLineOf(result.out), c.line) << c.from;
+    }
+    // With a gain the source (before the gain) and W are measured apart.
+    std::vector<std::string> gained = args;
+    gained.insert(gained.end(), {"--gain", "-6.0206"});
+    EXPECT_EQ(loudnessLineOf(run(gained).out), "loudness: source -23.0 LUFS, W -29.0 LUFS");
 }

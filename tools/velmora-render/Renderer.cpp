@@ -21,12 +21,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace VelmoraRender {
 
@@ -93,6 +95,12 @@ std::string fixed3(double value)
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", value);
     return text;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 void warn(const RenderHooks& hooks, const std::string& text)
@@ -216,8 +224,8 @@ void settle(std::vector<Source>& sources, ChannelBuffers& scratch, int block)
     }
 }
 
-// The signals whose loudness is measured: each source as read, then W of the mix, one channel each,
-// then the headphone pair with its true peak.
+// The signals whose loudness is measured: each source as read (unless W stands for it), then W of
+// the mix, one channel each, then the headphone pair with its true peak.
 std::vector<MeasuredSignal> measuredSignals(std::size_t sources, bool headphones)
 {
     std::vector<MeasuredSignal> signals(sources + 1);
@@ -226,18 +234,20 @@ std::vector<MeasuredSignal> measuredSignals(std::size_t sources, bool headphones
     return signals;
 }
 
-// Reads the next chunk of every source into its loudness slot (the source as read), and from there
-// with the gain into the samples the encoder takes (zeros after its end); returns the frames of
-// the longest, 0 when all have ended.
-int readChunk(std::vector<Source>& sources, int chunk, LoudnessBehind& loudness, RenderTimings& time)
+// Reads the next chunk of every source into its loudness slot (the source as read; the single
+// source that W stands for into W's), and from there with the gain into the samples the encoder
+// takes (zeros after its end); returns the frames of the longest, 0 when all have ended.
+int readChunk(std::vector<Source>& sources, int chunk, LoudnessBehind& loudness, bool sourceAsW, RenderTimings& time)
 {
     Stopwatch watch(time.read);
     int frames = 0;
     for (std::size_t s = 0; s < sources.size(); ++s) {
         Source& source = sources[s];
+        // With W standing for the source, W's slot is signal 0.
         float* asRead = loudness.slot(static_cast<int>(s), 0);
         const int got = source.reader->read(asRead, chunk);
-        loudness.setFrames(static_cast<int>(s), got);
+        if (!sourceAsW)
+            loudness.setFrames(static_cast<int>(s), got);
         if (source.gain != 1.0f) {
             for (int i = 0; i < got; ++i)
                 source.samples[i] = asRead[i] * source.gain;
@@ -404,8 +414,10 @@ private:
             map_.emplace(options_.order, totalFrames_, PlotGeometry::kMapWidth);
         mix_.emplace(acnChannels_, chunk_);
         scratch_.emplace(acnChannels_, block_);
-        loudness_.emplace(measuredSignals(sources_.size(), headphones_.has_value()), report_.sampleRate, chunk_,
-                          kLoudnessSlots, kLoudnessThreads);
+        const Source& first = sources_.front();
+        sourceAsW_ = sources_.size() == 1 && first.gain == 1.0f && isRegularFile(first.reader->path());
+        loudness_.emplace(measuredSignals(sourceAsW_ ? 0 : sources_.size(), headphones_.has_value()),
+                          report_.sampleRate, chunk_, kLoudnessSlots, kLoudnessThreads);
         if (headphones_)
             headphones_->measureElsewhere(
                 [this](const float* left, const float* right, int frames) { measureEars(left, right, frames); });
@@ -425,7 +437,7 @@ private:
                                   output_->inPlace() ? "interrupted; " + options_.output +
                                                            " got the part rendered so far, and no file was written"
                                                      : "interrupted; nothing was written");
-            const int frames = readChunk(sources_, chunk_, *loudness_, time_);
+            const int frames = readChunk(sources_, chunk_, *loudness_, sourceAsW_, time_);
             if (frames == 0)
                 break;
             encodeChunk(sources_, frames, report_.frames, report_.sampleRate, block_, *mix_, *scratch_, acnChannels_,
@@ -458,7 +470,14 @@ private:
         {
             Stopwatch watch(time_.loudnessWaited);
             const int w = wSignal();
-            std::copy(mix[0], mix[0] + frames, loudness_->slot(w, 0));
+            float* slot = loudness_->slot(w, 0);
+            // W's slot holds the source the reader put there when W stands for it: then, while W
+            // holds exactly those samples, there is nothing to copy.
+            const std::size_t bytes = static_cast<std::size_t>(frames) * sizeof(float);
+            if (sourceAsW_ && !wDiffers_)
+                wDiffers_ = std::memcmp(slot, mix[0], bytes) != 0;
+            if (!sourceAsW_ || wDiffers_)
+                std::memcpy(slot, mix[0], bytes);
             loudness_->setFrames(w, frames);
             if (!headphones_)
                 loudness_->submit();
@@ -473,7 +492,26 @@ private:
         }
     }
 
-    int wSignal() const { return static_cast<int>(sources_.size()); }
+    // The loudness of the single source, read again from its start: W differed from it.
+    double measureSourceAgain()
+    {
+        Stopwatch watch(time_.loudness);
+        const SourceRequest& request = options_.sources.front();
+        MonoSourceReader reader(request.file, request.pick, chunk_);
+        LoudnessMeter meter(1, report_.sampleRate, false, chunk_);
+        std::vector<float> samples(static_cast<std::size_t>(chunk_));
+        for (std::int64_t done = 0; done < report_.frames;) {
+            const int got = reader.read(samples.data(), chunk_);
+            if (got == 0)
+                break;
+            const float* one = samples.data();
+            meter.add(&one, got);
+            done += got;
+        }
+        return meter.integrated();
+    }
+
+    int wSignal() const { return sourceAsW_ ? 0 : static_cast<int>(sources_.size()); }
     int earsSignal() const { return wSignal() + 1; }
 
     // The headphone file's blocks into the loudness slot, which goes to the meters with them (a
@@ -534,8 +572,12 @@ private:
 
     void reportLevels()
     {
-        for (std::size_t s = 0; s < sources_.size(); ++s)
-            report_.loudness.sources.push_back(loudness_->meter(static_cast<int>(s)).integrated());
+        if (sourceAsW_)
+            report_.loudness.sources.push_back(wDiffers_ ? measureSourceAgain()
+                                                         : loudness_->meter(wSignal()).integrated());
+        else
+            for (std::size_t s = 0; s < sources_.size(); ++s)
+                report_.loudness.sources.push_back(loudness_->meter(static_cast<int>(s)).integrated());
         report_.loudness.w = loudness_->meter(wSignal()).integrated();
         if (headphones_) {
             report_.loudness.headphones = true;
@@ -565,6 +607,11 @@ private:
     RenderReport report_;
     RenderTimings& time_;
     OutputFormat format_;
+    // A single source without gain is, as read, what the plug-in puts into W: W's meter measures
+    // both while every chunk of W holds the source's very samples. Where one does not (and so
+    // only for a file, which can be read again), the source is measured again at the end.
+    bool sourceAsW_ = false;
+    bool wDiffers_ = false;
     int acnChannels_ = 0;
     int block_ = 0;
     int chunk_ = 0;

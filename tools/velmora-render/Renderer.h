@@ -39,7 +39,7 @@ constexpr int kWriteBuffers = 3;
 // Chunk slots between the render and the loudness meters' threads, and the most threads: the
 // meters of the sources, of W and of the headphones are dealt to two threads beside the encoding,
 // the convolution and the writing.
-constexpr int kLoudnessSlots = 3;
+constexpr int kLoudnessSlots = 8;
 constexpr int kLoudnessThreads = 2;
 
 // The headphone file is rendered at rates up to this one: its filters, resampled to the rate,
