@@ -73,7 +73,7 @@ LoudnessMeter::LoudnessMeter(int channels, int sampleRate, bool truePeak, int ma
             interleaved_.resize(static_cast<std::size_t>(maxFrames_) * channels);
     }
     // As libebur128 counts its blocks: the first after 400 ms, then one every 100 ms.
-    hop_ = std::max(1, (sampleRate + 5) / 10);
+    hop_ = static_cast<int>(std::max<long long>(1, (static_cast<long long>(sampleRate) + 5) / 10));
     // libebur128's window of 100 ms holds sampleRate / 10 frames, rounded down.
     hopWindow_ = sampleRate / 10 == hop_;
     // Summed hop by hop, the first block is complete after its fourth hop.
