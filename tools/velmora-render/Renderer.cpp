@@ -367,6 +367,8 @@ private:
     void openOutputs()
     {
         output_.emplace(options_.output, ExitCode::outputUnwritable);
+        format_ = outputFormatFor(options_.output, report_.layout.channels, totalFrames_, options_.subtype,
+                                  output_->seekable());
         if (!options_.plotFile.empty())
             plot_.emplace(options_.plotFile, ExitCode::plotUnwritable);
         if (!options_.saveStateFile.empty())
@@ -385,8 +387,6 @@ private:
                                 options_.hrtfFile.empty() ? kDefaultHrtfSet : options_.hrtfFile, options_.order,
                                 report_.sampleRate, chunk_, totalFrames_);
         }
-        format_ = outputFormatFor(options_.output, report_.layout.channels, totalFrames_, options_.subtype,
-                                  output_->seekable());
         writer_.emplace(*output_, report_.layout, report_.sampleRate, format_.subtype, totalFrames_, format_.major);
     }
 
