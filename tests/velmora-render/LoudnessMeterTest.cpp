@@ -156,6 +156,8 @@ TEST(LoudnessMeter, LoudnessIsUnavailableWhereItCannotBeFiltered)
     EXPECT_EQ(VelmoraRender::loudnessText(std::nan("")), "unavailable");
     EXPECT_EQ(VelmoraRender::loudnessText(-INFINITY), "silent");
     EXPECT_EQ(VelmoraRender::loudnessText(97.04), "97.0 LUFS");
+    EXPECT_EQ(VelmoraRender::truePeakText(INFINITY), "beyond what a float holds");
+    EXPECT_EQ(VelmoraRender::truePeakText(1e35), "700.0 dBTP");
 }
 
 class LoudSource : public RenderFixture {};

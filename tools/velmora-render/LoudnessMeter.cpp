@@ -38,6 +38,8 @@ std::string truePeakText(double peak)
 {
     if (!(peak > 0.0))
         return "silent";
+    if (std::isinf(peak))
+        return "beyond what a float holds";  // crests between samples near 3.4e38
     char text[32];
     std::snprintf(text, sizeof text, "%.1f dBTP", 20.0 * std::log10(peak));
     return text;

@@ -27,7 +27,8 @@ constexpr int kLowestMeteredRate = 3364;
 
 // "-23.0 LUFS"; "silent" below the absolute gate (-infinity); "unavailable" for NaN.
 std::string loudnessText(double lufs);
-// "-1.2 dBTP" for a linear true peak; "silent" for 0.
+// "-1.2 dBTP" for a linear true peak; "silent" for 0; "beyond what a float holds" for infinity
+// (the interpolation between samples near the largest float overflows it).
 std::string truePeakText(double peak);
 
 class LoudnessMeter {
