@@ -127,7 +127,7 @@ if [ "${VELMORA_SKIP_TSAN:-0}" != 1 ]; then
             render_binaural_tests monitor_module_tests monitor_core_tests; then
         echo "=== build-tsan: tests" >&2
         TSAN_OPTIONS="halt_on_error=1" run_ctest build-tsan -j "$jobs" \
-            -R '^(Concurrency|Render|RenderThroughEncoder|RenderErrors|Outputs|RendererProgram|MixToFile|BatchRunner|BatchRender|MonitorState|MonitorCore)\.' ||
+            -R '^(Concurrency|Render|RenderThroughEncoder|RenderErrors|Outputs|RendererProgram|MixToFile|BatchRunner|BatchRender|LoudnessBehind|MonitorState|MonitorCore)\.' ||
             failed+=(build-tsan)
     else
         cat build-tsan/configure.log >&2

@@ -195,6 +195,41 @@ TEST_F(Render, PicksTheChannelAskedForOrTheMeanOfAll)
     }
 }
 
+// A source taken from the first of several channels without being asked says so on the summary
+// line, with how to choose another; a chosen channel, the mean, or a mono file say nothing.
+TEST_F(Render, TheSummarySaysWhichChannelOfSeveralWasTakenUnlessOneWasChosen)
+{
+    writeAudio("stereo.wav", {noise(1000, 9), noise(1000, 10)});
+    writeAudio("six.wav", Channels(6, noise(1000, 11)));
+    writeAudio("mono.wav", {noise(1000, 12)});
+    const struct {
+        std::vector<std::string> args;
+        std::string sources;  // what the summary's parenthesis holds
+    } cases[] = {
+        {{path("stereo.wav")}, "(48000 Hz, 1 source; channel 1 of 2; --channel N chooses)"},
+        {{path("six.wav")}, "(48000 Hz, 1 source; channel 1 of 6; --channel N chooses)"},
+        {{path("stereo.wav"), "--channel", "1"}, "(48000 Hz, 1 source)"},
+        {{path("stereo.wav"), "--mix"}, "(48000 Hz, 1 source)"},
+        {{path("mono.wav")}, "(48000 Hz, 1 source)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", path("out.wav"), "--order", "1"});
+        const CommandResult result = run(args);
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(result.out.rfind("rendered 0.021 s " + c.sources + " into ", 0), 0u) << result.out;
+    }
+    writeText("scene.json", R"({"sources": [{"file": "stereo.wav"}, {"file": "mono.wav"}, {"file": "six.wav"},
+                                              {"file": "six.wav", "channel": 2}]})");
+    const CommandResult scene = run({"--scene", path("scene.json"), "-o", path("out.wav"), "--order", "1"});
+    ASSERT_EQ(scene.code, 0) << scene.err;
+    EXPECT_EQ(scene.out.rfind("rendered 0.021 s (48000 Hz, 4 sources; " + path("stereo.wav") + ": channel 1 of 2, " +
+                                  path("six.wav") + ": channel 1 of 6; \"channel\" chooses) into ",
+                              0),
+              0u)
+        << scene.out;
+}
+
 TEST_F(Render, IntegerSubtypesClipInsteadOfWrapping)
 {
     writeAudio("in.wav", {std::vector<float>(2000, 0.5f)});

@@ -79,7 +79,8 @@ std::vector<std::uint8_t> emptyFileHeader(SF_INFO info, bool bFormat)
 // that reads back no extensible header (a device that discards) has no mask to clear.
 bool clearChannelMask(int fd)
 {
-    std::vector<std::uint8_t> header(64);
+    // An RF64 header's "fmt " chunk follows its "ds64" chunk, past the first 64 bytes.
+    std::vector<std::uint8_t> header(256);
     const ssize_t got = pread(fd, header.data(), header.size(), 0);
     header.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     if (!clearWavChannelMask(header))
@@ -90,16 +91,17 @@ bool clearChannelMask(int fd)
 }  // namespace
 
 AmbisonicFileWriter::AmbisonicFileWriter(PendingFile& output, const OutputLayout& layout, int sampleRate,
-                                         int subtype, std::int64_t frames)
+                                         int subtype, std::int64_t frames, int major)
     : output_(output), channels_(layout.channels)
 {
     SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = layout.channels;
-    info.format = SF_FORMAT_WAVEX | subtype;
+    info.format = (output.seekable() ? major : SF_FORMAT_WAVEX) | subtype;
     if (!sf_format_check(&info))
         fail("libsndfile cannot write this sample format");
-    const bool bFormat = layout.normalisation == Normalisation::fuma;
+    const bool wav = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAVEX;
+    const bool bFormat = wav && layout.normalisation == Normalisation::fuma;
     if (!output.seekable()) {
         startStream(info, bFormat, frames);
         return;
@@ -108,6 +110,7 @@ AmbisonicFileWriter::AmbisonicFileWriter(PendingFile& output, const OutputLayout
     if (file_ == nullptr)
         fail(sf_strerror(nullptr));
     setOptions(file_, subtype, bFormat);
+    clearMask_ = wav || (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64;
 }
 
 // The header with the announced length, then the samples as libsndfile writes them headerless.
@@ -168,7 +171,7 @@ void AmbisonicFileWriter::finish()
         const std::uint8_t pad = 0;
         if (streamLengthStated_ && streamPadByte_ && !output_.write(&pad, 1))
             fail(std::strerror(errno));
-    } else if (!clearChannelMask(output_.descriptor())) {
+    } else if (clearMask_ && !clearChannelMask(output_.descriptor())) {
         fail(std::strerror(errno));
     }
 }

@@ -39,12 +39,12 @@ const char* const kExitCodes = R"(Exit codes:
   6    a keyframe file is missing, empty or has a bad line (the line is named)
   7    keyframes out of time order
   8    a scene file is missing, not JSON or describes a source wrongly
-  9    the sources of a scene have different sample rates
+  9    the sources of a scene have different sample rates, or --binaural is asked of a rate above 768 kHz
   10   a state file is unreadable or the plug-in refuses it
   11   the output (or the saved state) cannot be written
   12   the plot cannot be written
   13   the plug-in bundle is missing or does not load
-  14   the plug-in refuses the buses of the order asked for
+  14   the plug-in refuses the buses of the order asked for, or refuses to process a block
   15   the output would not be finite (a gain too large)
   16   the HRTF set (--hrtf) is missing, not SOFA, or has no measurement near ear height
   17   a batch file is missing, not JSON, or describes a job wrongly (nothing is rendered)
@@ -106,7 +106,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
                             ->type_name("FILE");
     auto* sceneOption = app.add_option("--scene", scene, "JSON scene of several sources, summed into one mix")
                             ->type_name("FILE");
-    auto* outputOption = app.add_option("-o,--output", output, "Ambisonic WAV file to write (required but for --batch)")
+    auto* outputOption = app.add_option("-o,--output", output, "Ambisonic file to write, .wav, .w64, .rf64 or (first order) .flac (required but for --batch)")
                              ->type_name("FILE");
     auto* orderOption = app.add_option("--order", order, "Ambisonic order 1, 2 or 3: 4, 9 or 16 channels")
                             ->type_name("N")->capture_default_str();
@@ -130,7 +130,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     auto* normOption = app.add_option("--norm", norm, "Normalisation of the output: sn3d or n3d")
                            ->type_name("NAME")->default_str("sn3d");
     auto* fumaOption = app.add_flag("--fuma", fuma, "FuMa output, first order only: W/sqrt(2), then X Y Z (not with --norm)");
-    auto* subtypeOption = app.add_option("--subtype", subtype, "Sample format: float, double, pcm16, pcm24 or pcm32")
+    auto* subtypeOption = app.add_option("--subtype", subtype, "Sample format: float, double, pcm16, pcm24 or pcm32 (.flac: pcm16 or pcm24, default pcm24)")
                               ->type_name("NAME")->default_str("float");
     auto* stateOption = app.add_option("--state", state, "Load this plug-in state before rendering")->type_name("FILE");
     auto* saveStateOption = app.add_option("--save-state", saveState, "Save the plug-in state after rendering")

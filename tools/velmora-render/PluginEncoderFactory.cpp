@@ -2,7 +2,8 @@
 // of the Velmora.vst3 bundle, loaded and driven through the VST3 interfaces exactly as a host
 // does: the order's Ambisonic arrangement negotiated on both buses, processing set up for the
 // source's rate and the block size, positions as X/Y parameter changes at the block start, the
-// source in input channel 0, and the state through the component's stream calls. The module is
+// source in input channel 0, and the state through the component's stream calls; a block the
+// plug-in refuses to process ends the render (encoderRefused). The module is
 // loaded once per process and shared by the encoders of a scene. The renderer's only thread.
 #include "RenderEncoder.h"
 #include "RenderError.h"
@@ -22,6 +23,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 
 namespace VelmoraRender {
@@ -144,8 +147,11 @@ public:
     {
         // As a host turns plain values into automation: through the plug-in's own conversion.
         IEditController* controller = plugin->controller();
-        changes.addChange(kXParameter, 0, controller->plainParamToNormalized(kXParameter, x));
-        changes.addChange(kYParameter, 0, controller->plainParamToNormalized(kYParameter, y));
+        // One point per parameter at offset 0, which a second call in the same block replaces:
+        // the queues made for two parameters of one point each always have room.
+        if (!changes.addChange(kXParameter, 0, controller->plainParamToNormalized(kXParameter, x)) ||
+            !changes.addChange(kYParameter, 0, controller->plainParamToNormalized(kYParameter, y)))
+            throw std::logic_error("the position's parameter changes did not fit their queues");
     }
 
     void process(const float* input, float* const* outputs, int frames) override
@@ -155,7 +161,11 @@ public:
         inputPointers[0] = const_cast<float*>(input);
         outputBus.channelBuffers32 = const_cast<float**>(outputs);
         data.numSamples = frames;
-        plugin->processor()->process(data);
+        const tresult result = plugin->processor()->process(data);
+        if (result != kResultOk)
+            throw RenderError(ExitCode::encoderRefused, "Velmora.vst3 refused to process the block at frame " +
+                                                            std::to_string(context.projectTimeSamples) + " (result " +
+                                                            std::to_string(result) + ")");
         context.projectTimeSamples += frames;
         changes.clear();
     }

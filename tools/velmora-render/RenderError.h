@@ -19,12 +19,13 @@ enum class ExitCode : int {
     badKeyframes = 6,         // a keyframe file is missing, empty, or has a bad line
     keyframesOutOfOrder = 7,  // a keyframe file goes back in time
     badScene = 8,             // a scene file is missing, not JSON, or describes sources wrongly
-    sampleRateMismatch = 9,   // the sources of a scene have different sample rates
+    sampleRateMismatch = 9,   // the sources of a scene have different sample rates, or --binaural
+                              // is asked of a rate above 768 kHz
     badState = 10,            // a state file is unreadable, or the encoder refuses it
     outputUnwritable = 11,    // the Ambisonic file (or a saved state) cannot be written
     plotUnwritable = 12,      // the plot cannot be drawn or written
     encoderUnavailable = 13,  // the plug-in bundle is missing or does not load
-    encoderRefused = 14,      // the plug-in refuses the bus arrangement of the order asked for
+    encoderRefused = 14,      // the plug-in refuses the bus arrangement of the order asked for, or a block
     outputNotFinite = 15,     // the output would hold infinite or NaN samples (a gain too large)
     badHrtf = 16,             // the HRTF set (--hrtf) is missing, not SOFA, or has no measurement near ear height
     badBatch = 17,            // a batch file is missing, not JSON, or describes its jobs wrongly

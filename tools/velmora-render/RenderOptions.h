@@ -44,7 +44,7 @@ struct RenderOptions {
     std::string output;
     int order = 3;
     Normalisation normalisation = Normalisation::sn3d;
-    int subtype = SF_FORMAT_FLOAT;  // libsndfile subtype of the WAV (extensible) output
+    int subtype = 0;  // libsndfile subtype of the output; 0: its format's own (float; pcm24 for FLAC)
     int blockSize = 512;
     std::string stateFile;      // --state
     std::string saveStateFile;  // --save-state

@@ -7,8 +7,10 @@
 #include "HeadphoneOutput.h"
 #include "HrtfSet.h"
 #include "KeyframeFile.h"
+#include "LoudnessBehind.h"
 #include "LoudnessMeter.h"
 #include "MonoSourceReader.h"
+#include "OutputFormat.h"
 #include "PendingFile.h"
 #include "PositionPath.h"
 #include "RenderFiles.h"
@@ -19,12 +21,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace VelmoraRender {
 
@@ -93,6 +97,12 @@ std::string fixed3(double value)
     return text;
 }
 
+bool isRegularFile(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 void warn(const RenderHooks& hooks, const std::string& text)
 {
     if (hooks.warning)
@@ -121,8 +131,7 @@ struct Source {
     PositionPath path;
     float gain = 1.0f;
     std::unique_ptr<BlockEncoder> encoder;
-    std::unique_ptr<LoudnessMeter> loudness;  // of the source as read
-    std::vector<float> samples;  // the current chunk
+    std::vector<float> samples;  // the current chunk, with the gain
 };
 
 std::vector<Source> openSources(const RenderOptions& options, int chunk)
@@ -141,7 +150,6 @@ std::vector<Source> openSources(const RenderOptions& options, int chunk)
             throw RenderError(ExitCode::outputNotFinite, message.str());
         }
         source.samples.assign(chunk, 0.0f);
-        source.loudness = std::make_unique<LoudnessMeter>(1, source.reader->sampleRate(), false, chunk);
         const MonoSourceReader& first = *sources.front().reader;
         if (source.reader->sampleRate() != first.sampleRate())
             throw RenderError(ExitCode::sampleRateMismatch,
@@ -216,27 +224,37 @@ void settle(std::vector<Source>& sources, ChannelBuffers& scratch, int block)
     }
 }
 
-// Reads the next chunk of every source (zeros after its end, loudness measured, then the gain
-// applied); returns the frames of the longest, 0 when all have ended. The reading counts as
-// reading, the measuring as loudness.
-int readChunk(std::vector<Source>& sources, int chunk, RenderTimings& time)
+// The signals whose loudness is measured: each source as read (unless W stands for it), then W of
+// the mix, one channel each, then the headphone pair with its true peak.
+std::vector<MeasuredSignal> measuredSignals(std::size_t sources, bool headphones)
 {
+    std::vector<MeasuredSignal> signals(sources + 1);
+    if (headphones)
+        signals.push_back({2, true});
+    return signals;
+}
+
+// Reads the next chunk of every source into its loudness slot (the source as read; the single
+// source that W stands for into W's), and from there with the gain into the samples the encoder
+// takes (zeros after its end); returns the frames of the longest, 0 when all have ended.
+int readChunk(std::vector<Source>& sources, int chunk, LoudnessBehind& loudness, bool sourceAsW, RenderTimings& time)
+{
+    Stopwatch watch(time.read);
     int frames = 0;
-    for (Source& source : sources) {
-        int got;
-        {
-            Stopwatch watch(time.read);
-            got = source.reader->read(source.samples.data(), chunk);
-            std::fill(source.samples.begin() + got, source.samples.end(), 0.0f);
-        }
-        {
-            Stopwatch watch(time.loudness);
-            const float* samples = source.samples.data();
-            source.loudness->add(&samples, got);
-        }
-        if (source.gain != 1.0f)
+    for (std::size_t s = 0; s < sources.size(); ++s) {
+        Source& source = sources[s];
+        // With W standing for the source, W's slot is signal 0.
+        float* asRead = loudness.slot(static_cast<int>(s), 0);
+        const int got = source.reader->read(asRead, chunk);
+        if (!sourceAsW)
+            loudness.setFrames(static_cast<int>(s), got);
+        if (source.gain != 1.0f) {
             for (int i = 0; i < got; ++i)
-                source.samples[i] *= source.gain;
+                source.samples[i] = asRead[i] * source.gain;
+        } else {
+            std::copy(asRead, asRead + got, source.samples.begin());
+        }
+        std::fill(source.samples.begin() + got, source.samples.end(), 0.0f);
         frames = std::max(frames, got);
     }
     return frames;
@@ -296,160 +314,329 @@ PlotContent plotContent(const RenderOptions& options, const RenderReport& report
     return content;
 }
 
+// One render, step by step: prepare() opens every input and output and makes the encoders,
+// encode() runs the chunks through them into the file, complete() finishes the outputs, gathers
+// the report and gives the outputs their names. Members that a later step makes are optional;
+// their order is the order of destruction in reverse: the write-behind thread stops before the
+// writer and its output close.
+class RenderRun {
+public:
+    RenderRun(const RenderOptions& options, const EncoderFactory& factory, const RenderHooks& hooks)
+        : options_(options), factory_(factory), hooks_(hooks), time_(report_.timings)
+    {
+    }
+
+    RenderReport run()
+    {
+        const Clock::time_point started = Clock::now();
+        prepare();
+        encode();
+        complete();
+        time_.total = std::chrono::duration<double>(Clock::now() - started).count();
+        return std::move(report_);
+    }
+
+private:
+    void prepare()
+    {
+        report_.layout = makeOutputLayout(options_.order, options_.normalisation);
+        acnChannels_ = channelCountForOrder(options_.order);
+        block_ = options_.blockSize;
+        chunk_ = block_ * std::max(1, (kChunkFrames + block_ - 1) / block_);
+        checkFilesApart(options_);
+        openInputs();
+        openOutputs();
+        makeEncoders();
+        openMeasurements();
+    }
+
+    void openInputs()
+    {
+        sources_ = openSources(options_, chunk_);
+        report_.sources = static_cast<int>(sources_.size());
+        for (const Source& source : sources_) {
+            report_.sourceChannels.push_back(source.reader->channels());
+            totalFrames_ = std::max(totalFrames_, source.reader->frames());
+        }
+        report_.sampleRate = sources_.front().reader->sampleRate();
+        if (!options_.stateFile.empty())
+            state_ = readStateFile(options_.stateFile);
+    }
+
+    // Every output is opened before the work starts, so an unwritable one fails at once.
+    void openOutputs()
+    {
+        output_.emplace(options_.output, ExitCode::outputUnwritable);
+        format_ = outputFormatFor(options_.output, report_.layout.channels, totalFrames_, options_.subtype,
+                                  output_->seekable());
+        if (!options_.plotFile.empty())
+            plot_.emplace(options_.plotFile, ExitCode::plotUnwritable);
+        if (!options_.saveStateFile.empty())
+            savedState_.emplace(options_.saveStateFile, ExitCode::outputUnwritable);
+        if (!options_.binauralFile.empty()) {
+            if (report_.sampleRate > kHighestHeadphoneRate)
+                throw RenderError(ExitCode::sampleRateMismatch,
+                                  "--binaural renders at most " + std::to_string(kHighestHeadphoneRate) + " Hz, but " +
+                                      sources_.front().reader->path() + " runs at " +
+                                      std::to_string(report_.sampleRate) + " Hz");
+            if (!namedAsWav(options_.binauralFile))
+                throw RenderError(ExitCode::usage, "--binaural " + options_.binauralFile +
+                                                       ": the headphone file is written as float WAV; name it .wav");
+            Stopwatch watch(time_.headphones);
+            headphones_.emplace(options_.binauralFile,
+                                options_.hrtfFile.empty() ? kDefaultHrtfSet : options_.hrtfFile, options_.order,
+                                report_.sampleRate, chunk_, totalFrames_);
+        }
+        writer_.emplace(*output_, report_.layout, report_.sampleRate, format_.subtype, totalFrames_, format_.major);
+    }
+
+    void makeEncoders()
+    {
+        const EncoderSetup setup{options_.order, static_cast<double>(report_.sampleRate), block_,
+                                 options_.bundlePath};
+        for (Source& source : sources_) {
+            source.encoder = factory_(setup);
+            if (state_ && !source.encoder->setState(*state_))
+                throw RenderError(ExitCode::badState, "the plug-in refused the state in " + options_.stateFile + " (" +
+                                                          std::to_string(state_->size()) + " bytes)");
+        }
+        if (state_ && sources_.front().encoder->bypassed())
+            warn(hooks_, "the state in " + options_.stateFile +
+                             " has Bypass on, so the output carries the source in W alone and every other channel "
+                             "is silent; switch Bypass off in the host and save the state again, or render without "
+                             "--state");
+    }
+
+    void openMeasurements()
+    {
+        meter_.emplace(report_.layout);
+        if (plot_)
+            map_.emplace(options_.order, totalFrames_, PlotGeometry::kMapWidth);
+        mix_.emplace(acnChannels_, chunk_);
+        scratch_.emplace(acnChannels_, block_);
+        const Source& first = sources_.front();
+        sourceAsW_ = sources_.size() == 1 && first.gain == 1.0f && isRegularFile(first.reader->path());
+        loudness_.emplace(measuredSignals(sourceAsW_ ? 0 : sources_.size(), headphones_.has_value()),
+                          report_.sampleRate, chunk_, kLoudnessSlots, kLoudnessThreads);
+        if (headphones_)
+            headphones_->measureElsewhere(
+                [this](const float* left, const float* right, int frames) { measureEars(left, right, frames); });
+        writeBehind_.emplace(*writer_, report_.layout.channels, chunk_, kWriteBuffers);
+    }
+
+    // Every chunk: read, encoded, then measured, written and rendered for headphones.
+    void encode()
+    {
+        {
+            Stopwatch watch(time_.encode);
+            settle(sources_, *scratch_, block_);
+        }
+        for (;;) {
+            if (hooks_.interrupted != nullptr && *hooks_.interrupted)
+                throw RenderError(ExitCode::interrupted,
+                                  output_->inPlace() ? "interrupted; " + options_.output +
+                                                           " got the part rendered so far, and no file was written"
+                                                     : "interrupted; nothing was written");
+            const int frames = readChunk(sources_, chunk_, *loudness_, sourceAsW_, time_);
+            if (frames == 0)
+                break;
+            encodeChunk(sources_, frames, report_.frames, report_.sampleRate, block_, *mix_, *scratch_, acnChannels_,
+                        time_);
+            deliverChunk(frames);
+            report_.frames += frames;
+            if (hooks_.progress)
+                hooks_.progress(static_cast<double>(report_.frames) / report_.sampleRate,
+                                static_cast<double>(totalFrames_) / report_.sampleRate);
+        }
+    }
+
+    // The mix of one chunk into the plot, the levels, the file, the loudness and the headphones.
+    void deliverChunk(int frames)
+    {
+        const float* const* mix = mix_->all();
+        if (map_) {
+            Stopwatch watch(time_.plot);
+            map_->add(mix, frames);
+        }
+        {
+            Stopwatch watch(time_.mix);
+            meter_->add(mix, frames);
+            if (!meter_->finite()) {
+                writeBehind_->wait();  // a failed write of the chunks before is the first fault
+                failNotFinite(report_.layout, mix, frames, report_.frames, report_.sampleRate);
+            }
+            interleaveForFile(report_.layout, mix, frames, writeBehind_->buffer());
+        }
+        {
+            Stopwatch watch(time_.loudnessWaited);
+            const int w = wSignal();
+            float* slot = loudness_->slot(w, 0);
+            // W's slot holds the source the reader put there when W stands for it: then, while W
+            // holds exactly those samples, there is nothing to copy.
+            const std::size_t bytes = static_cast<std::size_t>(frames) * sizeof(float);
+            if (sourceAsW_ && !wDiffers_)
+                wDiffers_ = std::memcmp(slot, mix[0], bytes) != 0;
+            if (!sourceAsW_ || wDiffers_)
+                std::memcpy(slot, mix[0], bytes);
+            loudness_->setFrames(w, frames);
+            if (!headphones_)
+                loudness_->submit();
+        }
+        if (headphones_) {
+            Stopwatch watch(time_.headphones);
+            headphones_->add(mix, frames);  // measureEars submits the slot
+        }
+        {
+            Stopwatch watch(time_.writeWaited);
+            writeBehind_->submit(frames);
+        }
+    }
+
+    // The loudness of the single source, read again from its start: W differed from it.
+    double measureSourceAgain()
+    {
+        Stopwatch watch(time_.loudness);
+        const SourceRequest& request = options_.sources.front();
+        MonoSourceReader reader(request.file, request.pick, chunk_);
+        LoudnessMeter meter(1, report_.sampleRate, false, chunk_);
+        std::vector<float> samples(static_cast<std::size_t>(chunk_));
+        for (std::int64_t done = 0; done < report_.frames;) {
+            const int got = reader.read(samples.data(), chunk_);
+            if (got == 0)
+                break;
+            const float* one = samples.data();
+            meter.add(&one, got);
+            done += got;
+        }
+        return meter.integrated();
+    }
+
+    int wSignal() const { return sourceAsW_ ? 0 : static_cast<int>(sources_.size()); }
+    int earsSignal() const { return wSignal() + 1; }
+
+    // The headphone file's blocks into the loudness slot, which goes to the meters with them (a
+    // block longer than a slot, the last one of the file, in several).
+    void measureEars(const float* left, const float* right, int frames)
+    {
+        int done = 0;
+        do {
+            const int n = std::min(loudness_->frames(), frames - done);
+            std::copy(left + done, left + done + n, loudness_->slot(earsSignal(), 0));
+            std::copy(right + done, right + done + n, loudness_->slot(earsSignal(), 1));
+            loudness_->setFrames(earsSignal(), n);
+            loudness_->submit();
+            done += n;
+        } while (done < frames);
+    }
+
+    void complete()
+    {
+        finishOutputs();
+        reportLevels();
+        warnOfTruncatedInputs(sources_, hooks_);
+        warnOfNonFiniteInputs(sources_, hooks_);
+        if (format_.subtype != SF_FORMAT_FLOAT && format_.subtype != SF_FORMAT_DOUBLE &&
+            std::any_of(report_.orderLevels.begin(), report_.orderLevels.end(),
+                        [](const Level& l) { return l.peak > 1.0; }))
+            warn(hooks_, "the mix peaks above full scale and was clipped; lower --gain or write float");
+        if (plot_) {
+            Stopwatch watch(time_.plot);
+            writeDirectionPlot(*plot_, plotContent(options_, report_, sources_, *map_));
+        }
+        if (savedState_)
+            savedState_->writeAll(sources_.front().encoder->state());
+        commitOutputs();
+    }
+
+    void finishOutputs()
+    {
+        {
+            Stopwatch watch(time_.writeWaited);
+            writeBehind_->wait();
+        }
+        {
+            Stopwatch watch(time_.write);
+            writeBehind_->finish();
+        }
+        time_.write += writeBehind_->writeSeconds();
+        if (headphones_) {
+            Stopwatch watch(time_.headphones);
+            headphones_->finish();
+        }
+        {
+            Stopwatch watch(time_.loudnessWaited);
+            loudness_->finish();
+        }
+        time_.loudness += loudness_->measureSeconds();
+    }
+
+    void reportLevels()
+    {
+        if (sourceAsW_)
+            report_.loudness.sources.push_back(wDiffers_ ? measureSourceAgain()
+                                                         : loudness_->meter(wSignal()).integrated());
+        else
+            for (std::size_t s = 0; s < sources_.size(); ++s)
+                report_.loudness.sources.push_back(loudness_->meter(static_cast<int>(s)).integrated());
+        report_.loudness.w = loudness_->meter(wSignal()).integrated();
+        if (headphones_) {
+            report_.loudness.headphones = true;
+            report_.loudness.headphonesLufs = loudness_->meter(earsSignal()).integrated();
+            report_.loudness.headphonesTruePeak = loudness_->meter(earsSignal()).truePeak();
+        }
+        for (int c = 0; c < report_.layout.channels; ++c)
+            report_.channelLevels.push_back(meter_->channel(c));
+        for (int n = 0; n <= options_.order; ++n)
+            report_.orderLevels.push_back(meter_->order(n));
+    }
+
+    void commitOutputs()
+    {
+        output_->commit();
+        if (headphones_)
+            headphones_->commit();
+        if (plot_)
+            plot_->commit();
+        if (savedState_)
+            savedState_->commit();
+    }
+
+    const RenderOptions& options_;
+    const EncoderFactory& factory_;
+    const RenderHooks& hooks_;
+    RenderReport report_;
+    RenderTimings& time_;
+    OutputFormat format_;
+    // A single source without gain is, as read, what the plug-in puts into W: W's meter measures
+    // both while every chunk of W holds the source's very samples. Where one does not (and so
+    // only for a file, which can be read again), the source is measured again at the end.
+    bool sourceAsW_ = false;
+    bool wDiffers_ = false;
+    int acnChannels_ = 0;
+    int block_ = 0;
+    int chunk_ = 0;
+    std::int64_t totalFrames_ = 0;
+
+    std::vector<Source> sources_;
+    std::optional<std::vector<std::uint8_t>> state_;
+    std::optional<PendingFile> output_;
+    std::optional<PendingFile> plot_;
+    std::optional<PendingFile> savedState_;
+    std::optional<HeadphoneOutput> headphones_;
+    std::optional<AmbisonicFileWriter> writer_;  // after output_: closed before it
+    std::optional<LevelMeter> meter_;
+    std::optional<DirectionMap> map_;
+    std::optional<ChannelBuffers> mix_;
+    std::optional<ChannelBuffers> scratch_;
+    std::optional<LoudnessBehind> loudness_;
+    std::optional<WriteBehind> writeBehind_;  // last: its thread stops before the writer closes
+};
+
 }  // namespace
 
 RenderReport render(const RenderOptions& options, const EncoderFactory& factory, const RenderHooks& hooks)
 {
-    const Clock::time_point started = Clock::now();
-    RenderReport report;
-    RenderTimings& time = report.timings;
-    report.layout = makeOutputLayout(options.order, options.normalisation);
-    const OutputLayout& layout = report.layout;
-    const int acnChannels = channelCountForOrder(options.order);
-    const int block = options.blockSize;
-    const int chunk = block * std::max(1, (kChunkFrames + block - 1) / block);
-    checkFilesApart(options);
-
-    std::vector<Source> sources = openSources(options, chunk);
-    report.sources = static_cast<int>(sources.size());
-    report.sampleRate = sources.front().reader->sampleRate();
-    const double rate = report.sampleRate;
-    std::int64_t totalFrames = 0;
-    for (const Source& source : sources)
-        totalFrames = std::max(totalFrames, source.reader->frames());
-
-    std::optional<std::vector<std::uint8_t>> state;
-    if (!options.stateFile.empty())
-        state = readStateFile(options.stateFile);
-
-    // Every output is opened before the work starts, so an unwritable one fails at once.
-    PendingFile output(options.output, ExitCode::outputUnwritable);
-    std::optional<PendingFile> plot;
-    if (!options.plotFile.empty())
-        plot.emplace(options.plotFile, ExitCode::plotUnwritable);
-    std::optional<PendingFile> savedState;
-    if (!options.saveStateFile.empty())
-        savedState.emplace(options.saveStateFile, ExitCode::outputUnwritable);
-    std::optional<HeadphoneOutput> headphones;
-    if (!options.binauralFile.empty()) {
-        Stopwatch watch(time.headphones);
-        headphones.emplace(options.binauralFile, options.hrtfFile.empty() ? kDefaultHrtfSet : options.hrtfFile,
-                           options.order, report.sampleRate, chunk, totalFrames);
-    }
-
-    const EncoderSetup setup{options.order, rate, block, options.bundlePath};
-    for (Source& source : sources) {
-        source.encoder = factory(setup);
-        if (state && !source.encoder->setState(*state))
-            throw RenderError(ExitCode::badState, "the plug-in refused the state in " + options.stateFile + " (" +
-                                                      std::to_string(state->size()) + " bytes)");
-    }
-    if (state && sources.front().encoder->bypassed())
-        warn(hooks, "the state in " + options.stateFile +
-                        " has Bypass on, so the output carries the source in W alone and every other channel is "
-                        "silent; switch Bypass off in the host and save the state again, or render without --state");
-
-    AmbisonicFileWriter writer(output, layout, report.sampleRate, options.subtype, totalFrames);
-    LevelMeter meter(layout);
-    LoudnessMeter wLoudness(1, report.sampleRate, false, chunk);
-    std::optional<DirectionMap> map;
-    if (plot)
-        map.emplace(options.order, totalFrames, PlotGeometry::kMapWidth);
-    ChannelBuffers mix(acnChannels, chunk);
-    ChannelBuffers scratch(acnChannels, block);
-    // Declared after the writer and the output: its thread stops before either closes.
-    WriteBehind writeBehind(writer, layout.channels, chunk, kWriteBuffers);
-
-    {
-        Stopwatch watch(time.encode);
-        settle(sources, scratch, block);
-    }
-    for (;;) {
-        if (hooks.interrupted != nullptr && *hooks.interrupted)
-            throw RenderError(ExitCode::interrupted,
-                              output.inPlace() ? "interrupted; " + options.output +
-                                                     " got the part rendered so far, and no file was written"
-                                               : "interrupted; nothing was written");
-        const int frames = readChunk(sources, chunk, time);
-        if (frames == 0)
-            break;
-        encodeChunk(sources, frames, report.frames, rate, block, mix, scratch, acnChannels, time);
-        if (map) {
-            Stopwatch watch(time.plot);
-            map->add(mix.all(), frames);
-        }
-        {
-            Stopwatch watch(time.mix);
-            meter.add(mix.all(), frames);
-            if (!meter.finite()) {
-                writeBehind.wait();  // a failed write of the chunks before is the first fault
-                failNotFinite(layout, mix.all(), frames, report.frames, rate);
-            }
-            interleaveForFile(layout, mix.all(), frames, writeBehind.buffer());
-        }
-        {
-            Stopwatch watch(time.loudness);
-            wLoudness.add(mix.all(), frames);
-        }
-        if (headphones) {
-            Stopwatch watch(time.headphones);
-            headphones->add(mix.all(), frames);
-        }
-        {
-            Stopwatch watch(time.writeWaited);
-            writeBehind.submit(frames);
-        }
-        report.frames += frames;
-        if (hooks.progress)
-            hooks.progress(static_cast<double>(report.frames) / rate, static_cast<double>(totalFrames) / rate);
-    }
-    {
-        Stopwatch watch(time.writeWaited);
-        writeBehind.wait();
-    }
-    {
-        Stopwatch watch(time.write);
-        writeBehind.finish();
-    }
-    time.write += writeBehind.writeSeconds();
-    if (headphones) {
-        Stopwatch watch(time.headphones);
-        headphones->finish();
-    }
-    for (const Source& source : sources)
-        report.loudness.sources.push_back(source.loudness->integrated());
-    report.loudness.w = wLoudness.integrated();
-    if (headphones) {
-        report.loudness.headphones = true;
-        report.loudness.headphonesLufs = headphones->loudness();
-        report.loudness.headphonesTruePeak = headphones->truePeak();
-    }
-
-    for (int c = 0; c < layout.channels; ++c)
-        report.channelLevels.push_back(meter.channel(c));
-    for (int n = 0; n <= options.order; ++n)
-        report.orderLevels.push_back(meter.order(n));
-    warnOfTruncatedInputs(sources, hooks);
-    warnOfNonFiniteInputs(sources, hooks);
-    if (options.subtype != SF_FORMAT_FLOAT && options.subtype != SF_FORMAT_DOUBLE &&
-        std::any_of(report.orderLevels.begin(), report.orderLevels.end(), [](const Level& l) { return l.peak > 1.0; }))
-        warn(hooks, "the mix peaks above full scale and was clipped; lower --gain or write float");
-    if (plot) {
-        Stopwatch watch(time.plot);
-        writeDirectionPlot(*plot, plotContent(options, report, sources, *map));
-    }
-    if (savedState)
-        savedState->writeAll(sources.front().encoder->state());
-
-    output.commit();
-    if (headphones)
-        headphones->commit();
-    if (plot)
-        plot->commit();
-    if (savedState)
-        savedState->commit();
-    time.total = std::chrono::duration<double>(Clock::now() - started).count();
-    return report;
+    return RenderRun(options, factory, hooks).run();
 }
 
 }  // namespace VelmoraRender

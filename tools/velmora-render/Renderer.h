@@ -3,13 +3,13 @@
 // sums the encoders into one ACN/SN3D mix, converts it to the output convention, measures and
 // writes it (on a thread of its own, while the next chunk is encoded), renders it for headphones
 // when asked (HeadphoneOutput), measures the loudness of the sources, of W and of the headphone
-// mix, and draws the plot. Nothing appears under an output name unless the whole render
+// mix with its true peak (on threads beside the rest, LoudnessBehind), and draws the plot. Nothing appears under an output name unless the whole render
 // succeeded (a device or FIFO is written as the render goes). What the user should know but
 // does not stop the render (a truncated input, samples that are not finite, a bypassed state,
 // clipping) goes to the warning hook. Memory is fixed by the block and chunk sizes, never by
 // the length of the files.
-// Runs on the calling thread, but for the file's writes; the interrupt flag may be set by a signal
-// handler.
+// Runs on the calling thread, but for the file's writes and the loudness meters; the interrupt
+// flag may be set by a signal handler.
 #pragma once
 
 #include "RenderEncoder.h"
@@ -36,6 +36,16 @@ constexpr int kChunkFrames = 8192;
 // filled.
 constexpr int kWriteBuffers = 3;
 
+// Chunk slots between the render and the loudness meters' threads, and the most threads: the
+// meters of the sources, of W and of the headphones are dealt to two threads beside the encoding,
+// the convolution and the writing.
+constexpr int kLoudnessSlots = 8;
+constexpr int kLoudnessThreads = 2;
+
+// The headphone file is rendered at rates up to this one: its filters, resampled to the rate,
+// grow with it (at 400 MHz they take gigabytes).
+constexpr int kHighestHeadphoneRate = 768000;
+
 struct RenderTimings {
     double read = 0.0;    // reading and converting the input files
     double encode = 0.0;  // the encoders' process calls
@@ -43,8 +53,9 @@ struct RenderTimings {
     double write = 0.0;   // writing the output file, on a thread beside the rest
     double writeWaited = 0.0;  // the part of it the render waited for
     double plot = 0.0;    // accumulating and drawing the direction map
-    double headphones = 0.0;  // the headphone file: reading the HRTF set, filtering, measuring, writing
-    double loudness = 0.0;    // the loudness of the sources and of W
+    double headphones = 0.0;  // the headphone file: reading the HRTF set, filtering, writing
+    double loudness = 0.0;    // the loudness of the sources, W and the headphones, on threads beside the rest
+    double loudnessWaited = 0.0;  // the part of it the render waited for
     double total = 0.0;
 };
 
@@ -61,6 +72,7 @@ struct RenderReport {
     std::int64_t frames = 0;
     int sampleRate = 0;
     int sources = 0;
+    std::vector<int> sourceChannels;  // the channels of each source's file
     OutputLayout layout;
     std::vector<Level> channelLevels;  // per written channel
     std::vector<Level> orderLevels;    // per Ambisonic order, 0 .. order

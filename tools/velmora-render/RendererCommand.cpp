@@ -63,15 +63,36 @@ std::string decibels(double level)
     return text;
 }
 
-std::string summaryOf(const RenderOptions& options, const RenderReport& report)
+// "; channel 1 of 2; --channel N chooses" for each source taken from the first of several
+// channels without being asked for (in a scene or batch file, by its key "channel").
+std::string channelsNotChosen(const RenderOptions& options, const RenderReport& report, bool fromCommandLine)
+{
+    std::string note;
+    for (std::size_t i = 0; i < options.sources.size() && i < report.sourceChannels.size(); ++i) {
+        const SourceRequest& source = options.sources[i];
+        if (source.pick.kind != ChannelPick::Kind::first || report.sourceChannels[i] < 2)
+            continue;
+        note += options.sources.size() == 1 ? "; " : (note.empty() ? "; " : ", ") + source.file + ": ";
+        note += "channel 1 of " + std::to_string(report.sourceChannels[i]);
+    }
+    if (!note.empty())
+        note += fromCommandLine ? "; --channel N chooses" : "; \"channel\" chooses";
+    return note;
+}
+
+std::string summaryOf(const RenderOptions& options, const RenderReport& report, bool fromCommandLine)
 {
     const double seconds = static_cast<double>(report.frames) / report.sampleRate;
     const double speed = report.timings.total > 0.0 ? seconds / report.timings.total : 0.0;
-    char head[256];
-    std::snprintf(head, sizeof head, "rendered %.3f s (%d Hz, %d source%s) into %s, %d channels %s, in %.3f s (%.0fx real time);",
-                  seconds, report.sampleRate, report.sources, report.sources == 1 ? "" : "s", options.output.c_str(),
-                  report.layout.channels, report.layout.convention.c_str(), report.timings.total, speed);
-    std::string line = head;
+    char rate[96];
+    std::snprintf(rate, sizeof rate, "rendered %.3f s (%d Hz, %d source%s", seconds, report.sampleRate, report.sources,
+                  report.sources == 1 ? "" : "s");
+    char took[96];
+    std::snprintf(took, sizeof took, " channels %s, in %.3f s (%.0fx real time);", report.layout.convention.c_str(),
+                  report.timings.total, speed);
+    // The names go in whole, however long they are.
+    std::string line = rate + channelsNotChosen(options, report, fromCommandLine) + ") into " + options.output + ", " +
+                       std::to_string(report.layout.channels) + took;
     line += " peak/RMS dBFS";
     for (std::size_t n = 0; n < report.orderLevels.size(); ++n)
         line += std::string(n == 0 ? " " : ", ") + "order " + std::to_string(n) + " " +
@@ -94,11 +115,13 @@ std::string loudnessOf(const RenderReport& report)
 
 std::string timingOf(const RenderTimings& t, const char* after = "")
 {
-    char text[320];
+    char text[384];
     std::snprintf(text, sizeof text,
                   "timing: encoder %.3f s, reading %.3f s, mixing and levels %.3f s, writing %.3f s (beside the rest, "
-                  "%.3f s waited for), plot %.3f s, headphones %.3f s, loudness %.3f s, total %.3f s%s",
-                  t.encode, t.read, t.mix, t.write, t.writeWaited, t.plot, t.headphones, t.loudness, t.total, after);
+                  "%.3f s waited for), plot %.3f s, headphones %.3f s, loudness %.3f s (beside the rest, %.3f s "
+                  "waited for), total %.3f s%s",
+                  t.encode, t.read, t.mix, t.write, t.writeWaited, t.plot, t.headphones, t.loudness, t.loudnessWaited,
+                  t.total, after);
     return text;
 }
 
@@ -163,7 +186,7 @@ int runBatchCommand(const CommandLine& command, const EncoderFactory& factory, C
         if (!outcome.succeeded) {
             console.err << "velmora-render: error: " << jobLabel(jobs, job) << ": " << outcome.message << '\n';
         } else if (!shared.quiet) {
-            console.out << jobLabel(jobs, job) << ": " << summaryOf(jobs[job].options, outcome.report) << '\n'
+            console.out << jobLabel(jobs, job) << ": " << summaryOf(jobs[job].options, outcome.report, false) << '\n'
                         << jobLabel(jobs, job) << ": " << loudnessOf(outcome.report) << '\n';
         }
     };
@@ -191,7 +214,8 @@ int runBatchCommand(const CommandLine& command, const EncoderFactory& factory, C
             for (auto [into, from] : {std::pair{&sum.encode, t.encode}, {&sum.read, t.read}, {&sum.mix, t.mix},
                                       {&sum.write, t.write}, {&sum.writeWaited, t.writeWaited}, {&sum.plot, t.plot},
                                       {&sum.headphones, t.headphones},
-                                      {&sum.loudness, t.loudness}, {&sum.total, t.total}})
+                                      {&sum.loudness, t.loudness}, {&sum.loudnessWaited, t.loudnessWaited},
+                                      {&sum.total, t.total}})
                 *into += from;
         } else if (o.started && o.code != ExitCode::interrupted) {
             failed += (failed.empty() ? "" : ", ") + jobLabel(jobs, i);
@@ -248,7 +272,7 @@ int runRenderer(int argc, const char* const* argv, const EncoderFactory& factory
         bar.reset();
 
         if (!options.quiet)
-            console.out << summaryOf(options, report) << '\n' << loudnessOf(report) << '\n';
+            console.out << summaryOf(options, report, options.sceneFile.empty()) << '\n' << loudnessOf(report) << '\n';
         if (options.timing)
             console.err << timingOf(report.timings) << '\n';
         return 0;

@@ -43,8 +43,8 @@ std::vector<WavChunk> chunksOf(const std::vector<std::uint8_t>& header)
 std::vector<WavChunk> readWavChunks(std::istream& in)
 {
     unsigned char riff[12];
-    if (!in.read(reinterpret_cast<char*>(riff), sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
-        std::memcmp(riff + 8, "WAVE", 4) != 0)
+    if (!in.read(reinterpret_cast<char*>(riff), sizeof riff) ||
+        (std::memcmp(riff, "RIFF", 4) != 0 && std::memcmp(riff, "RF64", 4) != 0) || std::memcmp(riff + 8, "WAVE", 4) != 0)
         return {};
     std::vector<WavChunk> chunks;
     std::uint64_t offset = sizeof riff;

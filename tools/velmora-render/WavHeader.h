@@ -20,8 +20,9 @@ struct WavChunk {
     std::uint32_t size = 0;    // of the content, as its header says
 };
 
-// The chunks of a little-endian RIFF WAVE file from its start up to and including "data" (or
-// as far as the bytes go); empty when the bytes do not start a RIFF WAVE file.
+// The chunks of a little-endian RIFF (or RF64) WAVE file from its start up to and including
+// "data" (or as far as the bytes go); empty when the bytes do not start a WAVE file. An RF64
+// file's 32-bit sizes read 0xFFFFFFFF; its true ones are in its "ds64" chunk.
 std::vector<WavChunk> readWavChunks(std::istream& in);
 
 // The number of frames the "data" chunk of the WAV file at `path` promises, or nothing when it

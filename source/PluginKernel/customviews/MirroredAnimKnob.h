@@ -18,10 +18,6 @@ public:
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
     int32_t onKeyDown(VstKeyCode& keyCode) override;
-
-private:
-    // The point mirrored about the knob's vertical centre line (parent coordinates).
-    CPoint mirrored(const CPoint& where) const;
 };
 
 } // namespace VSTGUI

@@ -1,12 +1,13 @@
 // MirroredXYPad; see MirroredXYPad.h.
 #include "MirroredXYPad.h"
 
+#include "MirroredInput.h"
+
 namespace VSTGUI {
 
 CPoint MirroredXYPad::getDrawnHandleCenter() const
 {
-    const CPoint held = getHandleCenter();
-    return {getViewSize().left + getViewSize().right - held.x, held.y};
+    return mirroredAcross(getViewSize(), getHandleCenter());
 }
 
 void MirroredXYPad::draw(CDrawContext* context)
@@ -18,7 +19,7 @@ void MirroredXYPad::draw(CDrawContext* context)
 
 CMouseEventResult MirroredXYPad::onMouseMoved(CPoint& where, const CButtonState& buttons)
 {
-    CPoint mirrored(getViewSize().left + getViewSize().right - where.x, where.y);
+    CPoint mirrored = mirroredAcross(getViewSize(), where);
     return CXYPadEx::onMouseMoved(mirrored, buttons);
 }
 
@@ -30,11 +31,7 @@ bool MirroredXYPad::onWheel(const CPoint& where, const CMouseWheelAxis& axis, co
 
 int32_t MirroredXYPad::onKeyDown(VstKeyCode& keyCode)
 {
-    VstKeyCode turned = keyCode;
-    if (keyCode.virt == VKEY_LEFT)
-        turned.virt = VKEY_RIGHT;
-    else if (keyCode.virt == VKEY_RIGHT)
-        turned.virt = VKEY_LEFT;
+    VstKeyCode turned = mirroredArrows(keyCode);
     return CXYPadEx::onKeyDown(turned);
 }
 

@@ -88,8 +88,12 @@ void HeadphoneOutput::write(int frames, std::int64_t firstFrame)
         interleaved_[2 * static_cast<std::size_t>(i)] = left_[i];
         interleaved_[2 * static_cast<std::size_t>(i) + 1] = right_[i];
     }
-    const float* ears[2] = {left_.data(), right_.data()};
-    meter_.add(ears, frames);
+    if (measure_) {
+        measure_(left_.data(), right_.data(), frames);
+    } else {
+        const float* ears[2] = {left_.data(), right_.data()};
+        meter_.add(ears, frames);
+    }
     writer_.write(interleaved_.data(), frames);
     written_ += frames;
 }

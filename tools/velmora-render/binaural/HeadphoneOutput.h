@@ -1,6 +1,7 @@
 // HeadphoneOutput: the headphone file of a render (--binaural): the mix rendered through the
 // HRTF set's folded filters into a two-channel float WAV file as long as the Ambisonic one, at
-// its rate, with its integrated loudness and true peak measured on the way. Like every output it
+// its rate, with its integrated loudness and true peak measured on the way (or handed, block by
+// block, to whoever measures them elsewhere: measureElsewhere). Like every output it
 // appears under its name only on commit, when the whole render has succeeded. The folded filters
 // are kept for the process, by set, order and rate, so the jobs of a batch share them.
 // Owned by the renderer, on its thread; memory is fixed by the filters and the chunk size.
@@ -12,6 +13,7 @@
 #include "PendingFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,11 @@ public:
     // most frames one add call brings.
     HeadphoneOutput(const std::string& target, const std::string& hrtfFile, int order, int sampleRate,
                     int maxFrames, std::int64_t frames);
+
+    // The ears' blocks as they are written, each exactly once and in order (also an empty one),
+    // go to `measure` instead of this object's meter; loudness() and truePeak() then say nothing.
+    using EarsMeasure = std::function<void(const float* left, const float* right, int frames)>;
+    void measureElsewhere(EarsMeasure measure) { measure_ = std::move(measure); }
 
     // The next `frames` frames of the order's ACN/SN3D channels.
     void add(const float* const* acn, int frames);
@@ -45,6 +52,7 @@ private:
     PendingFile file_;
     AmbisonicFileWriter writer_;
     LoudnessMeter meter_;
+    EarsMeasure measure_;
     std::vector<float> left_;
     std::vector<float> right_;
     std::vector<float> interleaved_;

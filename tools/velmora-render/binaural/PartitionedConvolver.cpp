@@ -14,6 +14,7 @@ namespace VelmoraRender {
 
 namespace {
 
+// Zeroed, or bad_alloc.
 float* allocate(std::size_t floats)
 {
     float* block = fftwf_alloc_real(std::max<std::size_t>(floats, 1));
@@ -39,6 +40,20 @@ struct PartitionedConvolver::Plan {
     fftwf_plan forward = nullptr;
     fftwf_plan inverse = nullptr;
 };
+
+void PartitionedConvolver::FftwFree::operator()(float* block) const { fftwf_free(block); }
+
+void PartitionedConvolver::PlanDelete::operator()(Plan* plan) const
+{
+    {
+        std::lock_guard<std::mutex> guard(fftwPlannerLock());
+        if (plan->forward != nullptr)
+            fftwf_destroy_plan(plan->forward);
+        if (plan->inverse != nullptr)
+            fftwf_destroy_plan(plan->inverse);
+    }
+    delete plan;
+}
 
 int PartitionedConvolver::partitionSizeFor(int length)
 {
@@ -75,24 +90,23 @@ PartitionedConvolver::PartitionedConvolver(const std::vector<std::vector<std::ve
             if (!filters[active_[a]][o].empty())
                 feeds_[o][a] = filterCount++;
 
-    time_ = allocate(size);
-    gathered_ = allocate(active * size);
-    ready_ = allocate(static_cast<std::size_t>(outputs_) * partition_);
-    spectrum_ = allocate(spectrumFloats);
-    delayLine_ = allocate(active * partitions_ * spectrumFloats);
-    filterSpectra_ = allocate(static_cast<std::size_t>(filterCount) * partitions_ * spectrumFloats);
+    time_.reset(allocate(size));
+    gathered_.reset(allocate(active * size));
+    ready_.reset(allocate(static_cast<std::size_t>(outputs_) * partition_));
+    spectrum_.reset(allocate(spectrumFloats));
+    delayLine_.reset(allocate(active * partitions_ * spectrumFloats));
+    filterSpectra_.reset(allocate(static_cast<std::size_t>(filterCount) * partitions_ * spectrumFloats));
 
-    plan_ = new Plan;
+    plan_.reset(new Plan);
     {
         std::lock_guard<std::mutex> guard(fftwPlannerLock());
         const int n = static_cast<int>(size);
-        plan_->forward = fftwf_plan_dft_r2c_1d(n, time_, reinterpret_cast<fftwf_complex*>(spectrum_), FFTW_ESTIMATE);
-        plan_->inverse = fftwf_plan_dft_c2r_1d(n, reinterpret_cast<fftwf_complex*>(spectrum_), time_, FFTW_ESTIMATE);
+        fftwf_complex* spectrum = reinterpret_cast<fftwf_complex*>(spectrum_.get());
+        plan_->forward = fftwf_plan_dft_r2c_1d(n, time_.get(), spectrum, FFTW_ESTIMATE);
+        plan_->inverse = fftwf_plan_dft_c2r_1d(n, spectrum, time_.get(), FFTW_ESTIMATE);
     }
-    if (plan_->forward == nullptr || plan_->inverse == nullptr) {
-        release();
+    if (plan_->forward == nullptr || plan_->inverse == nullptr)
         throw std::runtime_error("FFTW made no plan for a transform of " + std::to_string(size) + " samples");
-    }
 
     // Each partition of each filter, zero-padded to the transform's size; the 1 / size of the
     // unnormalised inverse transform is folded in here.
@@ -104,34 +118,17 @@ PartitionedConvolver::PartitionedConvolver(const std::vector<std::vector<std::ve
                 continue;
             const std::vector<float>& filter = filters[active_[a]][o];
             for (int p = 0; p < partitions_; ++p) {
-                std::fill(time_, time_ + size, 0.0f);
+                std::fill(time_.get(), time_.get() + size, 0.0f);
                 const std::size_t from = static_cast<std::size_t>(p) * partition_;
                 for (std::size_t k = from; k < std::min(filter.size(), from + partition_); ++k)
-                    time_[k - from] = filter[k] * norm;
-                float* out = filterSpectra_ + (static_cast<std::size_t>(index) * partitions_ + p) * spectrumFloats;
-                fftwf_execute_dft_r2c(plan_->forward, time_, reinterpret_cast<fftwf_complex*>(out));
+                    time_.get()[k - from] = filter[k] * norm;
+                float* out = filterSpectra_.get() + (static_cast<std::size_t>(index) * partitions_ + p) * spectrumFloats;
+                fftwf_execute_dft_r2c(plan_->forward, time_.get(), reinterpret_cast<fftwf_complex*>(out));
             }
         }
 }
 
-PartitionedConvolver::~PartitionedConvolver() { release(); }
-
-void PartitionedConvolver::release()
-{
-    if (plan_ != nullptr) {
-        std::lock_guard<std::mutex> guard(fftwPlannerLock());
-        if (plan_->forward != nullptr)
-            fftwf_destroy_plan(plan_->forward);
-        if (plan_->inverse != nullptr)
-            fftwf_destroy_plan(plan_->inverse);
-    }
-    delete plan_;
-    plan_ = nullptr;
-    for (float** block : {&time_, &gathered_, &ready_, &spectrum_, &delayLine_, &filterSpectra_}) {
-        fftwf_free(*block);
-        *block = nullptr;
-    }
-}
+PartitionedConvolver::~PartitionedConvolver() = default;
 
 void PartitionedConvolver::process(const float* const* inputs, float* const* outputs, int frames)
 {
@@ -140,9 +137,9 @@ void PartitionedConvolver::process(const float* const* inputs, float* const* out
     while (done < frames) {
         const int n = std::min(frames - done, partition_ - filled_);
         for (std::size_t a = 0; a < active_.size(); ++a)
-            std::memcpy(gathered_ + a * size + partition_ + filled_, inputs[active_[a]] + done, n * sizeof(float));
+            std::memcpy(gathered_.get() + a * size + partition_ + filled_, inputs[active_[a]] + done, n * sizeof(float));
         for (int o = 0; o < outputs_; ++o)
-            std::memcpy(outputs[o] + done, ready_ + static_cast<std::size_t>(o) * partition_ + filled_, n * sizeof(float));
+            std::memcpy(outputs[o] + done, ready_.get() + static_cast<std::size_t>(o) * partition_ + filled_, n * sizeof(float));
         filled_ += n;
         done += n;
         if (filled_ == partition_) {
@@ -161,15 +158,15 @@ void PartitionedConvolver::convolvePartition()
     // Each input's last two partitions, transformed into the delay line; the current partition
     // then moves into the first half for the next round.
     for (std::size_t a = 0; a < active_.size(); ++a) {
-        float* both = gathered_ + a * size;
-        float* slot = delayLine_ + (a * partitions_ + newest_) * spectrumFloats;
-        std::memcpy(time_, both, size * sizeof(float));
-        fftwf_execute_dft_r2c(plan_->forward, time_, reinterpret_cast<fftwf_complex*>(slot));
+        float* both = gathered_.get() + a * size;
+        float* slot = delayLine_.get() + (a * partitions_ + newest_) * spectrumFloats;
+        std::memcpy(time_.get(), both, size * sizeof(float));
+        fftwf_execute_dft_r2c(plan_->forward, time_.get(), reinterpret_cast<fftwf_complex*>(slot));
         std::memcpy(both, both + partition_, partition_ * sizeof(float));
     }
 
     for (int o = 0; o < outputs_; ++o) {
-        std::fill(spectrum_, spectrum_ + 2 * bins_, 0.0f);
+        std::fill(spectrum_.get(), spectrum_.get() + 2 * bins_, 0.0f);
         for (std::size_t a = 0; a < active_.size(); ++a) {
             const int index = feeds_[o][a];
             if (index < 0)
@@ -177,14 +174,14 @@ void PartitionedConvolver::convolvePartition()
             for (int p = 0; p < partitions_; ++p) {
                 // Partition p of the filter meets the input spectrum of p partitions ago.
                 const int age = (newest_ - p + partitions_) % partitions_;
-                const float* x = delayLine_ + (a * partitions_ + age) * spectrumFloats;
-                const float* h = filterSpectra_ + (static_cast<std::size_t>(index) * partitions_ + p) * spectrumFloats;
-                multiplyAdd(spectrum_, x, h, bins_);
+                const float* x = delayLine_.get() + (a * partitions_ + age) * spectrumFloats;
+                const float* h = filterSpectra_.get() + (static_cast<std::size_t>(index) * partitions_ + p) * spectrumFloats;
+                multiplyAdd(spectrum_.get(), x, h, bins_);
             }
         }
-        fftwf_execute_dft_c2r(plan_->inverse, reinterpret_cast<fftwf_complex*>(spectrum_), time_);
+        fftwf_execute_dft_c2r(plan_->inverse, reinterpret_cast<fftwf_complex*>(spectrum_.get()), time_.get());
         // Overlap-save: the second half is the linear convolution of the current partition.
-        std::memcpy(ready_ + static_cast<std::size_t>(o) * partition_, time_ + partition_, partition_ * sizeof(float));
+        std::memcpy(ready_.get() + static_cast<std::size_t>(o) * partition_, time_.get() + partition_, partition_ * sizeof(float));
     }
 }
 

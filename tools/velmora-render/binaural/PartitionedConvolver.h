@@ -7,11 +7,13 @@
 // the partition size and the number of partitions, never on how long the signal is, and memory
 // is fixed when the convolver is made. The output lags the input by exactly P samples (the
 // partition being gathered); process takes any number of frames.
-// All memory is allocated in the constructor; process allocates nothing. Owned by one thread at
+// All memory is allocated in the constructor, each block owned from the moment it is allocated (a
+// constructor that fails part way frees what it had); process allocates nothing. Owned by one thread at
 // a time; FFTW's planner, which is not thread-safe, is only used under fftwPlannerLock.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace VelmoraRender {
@@ -41,12 +43,20 @@ public:
 
 private:
     void convolvePartition();
-    void release();
     // Floats from one stored spectrum to the next: 2 x bins rounded up to 64 bytes, so that every
     // spectrum has the alignment FFTW planned with.
     std::size_t spectrumStride() const { return (2 * static_cast<std::size_t>(bins_) + 15) / 16 * 16; }
 
-    struct Plan;
+    // FFTW-aligned memory, given back with fftwf_free.
+    struct FftwFree {
+        void operator()(float* block) const;
+    };
+    using Block = std::unique_ptr<float[], FftwFree>;
+    struct Plan;  // the forward and inverse transforms, destroyed under the planner's lock
+    struct PlanDelete {
+        void operator()(Plan* plan) const;
+    };
+
     int inputs_;
     int outputs_;
     int partition_;
@@ -56,14 +66,13 @@ private:
     int newest_ = 0;         // delay line slot of the newest input spectrum
     std::vector<int> active_;                // the inputs that reach an output
     std::vector<std::vector<int>> feeds_;    // per output: indices into filterSpectra_ per active input, -1 for none
-    Plan* plan_ = nullptr;
-    // FFTW-aligned blocks, owned, freed in the destructor.
-    float* time_ = nullptr;          // 2 x partition: the transform's real side
-    float* gathered_ = nullptr;      // active x 2 x partition: previous and current partition per input
-    float* ready_ = nullptr;         // outputs x partition: the output of the last partition
-    float* spectrum_ = nullptr;      // complex: the sum for one output
-    float* delayLine_ = nullptr;     // complex: active x partitions spectra
-    float* filterSpectra_ = nullptr; // complex: filters x partitions spectra
+    Block time_;          // 2 x partition: the transform's real side
+    Block gathered_;      // active x 2 x partition: previous and current partition per input
+    Block ready_;         // outputs x partition: the output of the last partition
+    Block spectrum_;      // complex: the sum for one output
+    Block delayLine_;     // complex: active x partitions spectra
+    Block filterSpectra_; // complex: filters x partitions spectra
+    std::unique_ptr<Plan, PlanDelete> plan_;  // last: destroyed before the blocks it was planned on
 };
 
 }  // namespace VelmoraRender
