@@ -133,6 +133,7 @@ bool MonitorCore::reset(ResetInfo& resetInfo)
     convolver.reset(playing && playing->sampleRate == sampleRate ? &playing->bank(3, equalised) : nullptr);
     std::fill(std::begin(bypassLine), std::end(bypassLine), 0.0f);
     bypassAt = 0;
+    bypassMix = 0.0f;
     freshStart = true;
     return PluginBase::reset(resetInfo);
 }
@@ -255,34 +256,31 @@ bool MonitorCore::processAudioBuffers(ProcessBufferInfo& info)
     float* right = outputs > 1 ? info.outputs[1] : nullptr;
     const float* w = info.inputs && info.numInputChannels > 0 ? info.inputs[0] : nullptr;
 
+    const float bypassTarget = info.bypassed ? 1.0f : 0.0f;
     for (uint32_t done = 0; done < info.numFrames;) {
         const int frames = static_cast<int>(std::min<uint32_t>(info.numFrames - done, kChunk));
         prepareInput(info, done, frames);
-        // The bypass reads W before the outputs (which may be the same buffers) are written.
+        // W delayed by the latency, read before the outputs (which may be the same buffers) are
+        // written; the decoding goes on while bypassed, so that either can fade into the other.
+        for (int i = 0; i < frames; ++i) {
+            delayedW[i] = bypassLine[bypassAt];
+            bypassLine[bypassAt] = w ? w[done + static_cast<uint32_t>(i)] : 0.0f;
+            bypassAt = bypassAt + 1 == kLatency ? 0 : bypassAt + 1;
+        }
         float* l = left ? left + done : spareLeft;
         float* r = right ? right + done : spareRight;
-        if (info.bypassed) {
+        const float* slots[kSectoralChannels];
+        for (int slot = 0; slot < kSectoralChannels; ++slot)
+            slots[slot] = sectoral[slot];
+        convolver.process(slots, l, r, frames);
+        if (bypassMix != 0.0f || bypassTarget != 0.0f) {
+            const float step = 1.0f / kBypassFadeFrames;
             for (int i = 0; i < frames; ++i) {
-                const float delayed = bypassLine[bypassAt];
-                bypassLine[bypassAt] = w ? w[done + static_cast<uint32_t>(i)] : 0.0f;
-                bypassAt = bypassAt + 1 == kLatency ? 0 : bypassAt + 1;
-                spareLeft[i] = delayed;
+                bypassMix = bypassTarget > bypassMix ? std::min(bypassTarget, bypassMix + step)
+                                                     : std::max(bypassTarget, bypassMix - step);
+                l[i] = bypassMix == 1.0f ? delayedW[i] : (1.0f - bypassMix) * l[i] + bypassMix * delayedW[i];
+                r[i] = bypassMix == 1.0f ? delayedW[i] : (1.0f - bypassMix) * r[i] + bypassMix * delayedW[i];
             }
-            const float* slots[kSectoralChannels];
-            for (int slot = 0; slot < kSectoralChannels; ++slot)
-                slots[slot] = sectoral[slot];
-            convolver.process(slots, spareRight, spareRight, frames);  // keeps the history going
-            std::memcpy(l, spareLeft, sizeof(float) * static_cast<size_t>(frames));
-            std::memcpy(r, spareLeft, sizeof(float) * static_cast<size_t>(frames));
-        } else {
-            for (int i = 0; i < frames; ++i) {
-                bypassLine[bypassAt] = w ? w[done + static_cast<uint32_t>(i)] : 0.0f;
-                bypassAt = bypassAt + 1 == kLatency ? 0 : bypassAt + 1;
-            }
-            const float* slots[kSectoralChannels];
-            for (int slot = 0; slot < kSectoralChannels; ++slot)
-                slots[slot] = sectoral[slot];
-            convolver.process(slots, l, r, frames);
         }
         done += static_cast<uint32_t>(frames);
     }

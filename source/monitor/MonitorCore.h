@@ -105,9 +105,12 @@ private:
     alignas(32) float sectoral[VelmoraMonitor::kSectoralChannels][kChunk] = {};
     alignas(32) float spareLeft[kChunk] = {};
     alignas(32) float spareRight[kChunk] = {};
-    // The bypass: W, delayed by kLatency, to both ears.
+    // The bypass: W, delayed by kLatency, to both ears, faded in and out over kBypassFadeFrames.
+    static constexpr int kBypassFadeFrames = 1024;
     float bypassLine[kLatency] = {};
     uint32_t bypassAt = 0;
+    alignas(32) float delayedW[kChunk] = {};
+    float bypassMix = 0.0f;  // 0 decoded, 1 bypassed
     bool freshStart = true;  // no block has run since the last reset
     // The editor's set label (a CustomViewController, UI thread) and the status it shows.
     ICustomView* setNameView = nullptr;

@@ -150,14 +150,24 @@ TEST_F(MonitorBehaviour, TheEqualiserChangesTheSoundAndSwitchingItIsAFade)
     EXPECT_GT(largestDifference(equalised, unequalised, 4800), 1e-3);
 }
 
-TEST_F(MonitorBehaviour, BypassSendsTheOmnidirectionalChannelToBothEarsWithTheLatency)
+TEST_F(MonitorBehaviour, BypassFadesToTheOmnidirectionalChannelInBothEarsWithTheLatency)
 {
     start(*plugin);
-    const Channels mix = orbitingNoise(4000, kRate, 2.0, 11);
+    const Channels mix = orbitingNoise(8000, kRate, 2.0, 11);
+    auto decoding = makeInstance();
+    start(*decoding);
+    const Channels decoded = run(*decoding, mix, {100});
     const Channels heard = run(*plugin, mix, {100}, {{kBypass, 1.0}});
-    for (size_t i = 0; i + 191 < 4000; ++i) {
-        ASSERT_EQ(heard[0][i + 191], mix[0][i]) << i;
-        ASSERT_EQ(heard[1][i + 191], mix[0][i]) << i;
+    // A fade of 1024 frames from the decoding to W, then W alone, 191 frames late.
+    for (size_t n = 0; n < 1024; ++n) {
+        const float g = static_cast<float>(n + 1) / 1024.0f;
+        const float w = n >= 191 ? mix[0][n - 191] : 0.0f;
+        for (size_t ear = 0; ear < 2; ++ear)
+            ASSERT_NEAR(heard[ear][n], (1.0f - g) * decoded[ear][n] + g * w, 1e-6) << n;
+    }
+    for (size_t n = 1024; n < 8000; ++n) {
+        ASSERT_EQ(heard[0][n], mix[0][n - 191]) << n;
+        ASSERT_EQ(heard[1][n], mix[0][n - 191]) << n;
     }
 }
 
