@@ -6,6 +6,8 @@ namespace VelmoraMonitor {
 
 HrtfLoader::HrtfLoader(std::string defaultPath) : defaultPath_(std::move(defaultPath))
 {
+    // Until processing is set up nothing is loaded, but the default set is the one that will play.
+    status_ = setName(defaultPath_) + " (default)";
     worker_ = std::thread([this] { run(); });
 }
 
