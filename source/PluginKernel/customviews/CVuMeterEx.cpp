@@ -34,13 +34,15 @@ CPoint CVuMeterEx::needleOffset(float shown) const
     const double scale = restFrame / frameCount;
     const double t = inverted ? scale - shown * scale : shown;
     double y = std::floor((frameCount - 1) * frameHeight * t);
-    // Frame counts beyond the bitmap, a count of 0 (Z / N infinite) or a frame below one pixel
-    // must not take the offset outside the filmstrip: the last whole frame is as far as it goes.
+    // Frame counts beyond the bitmap, a count of 0 (a rest frame over no frames: infinite) or a
+    // frame below one pixel must not take the offset outside the filmstrip: the last whole frame
+    // is as far as it goes. The offset is then the top of its frame; the remainder is taken in
+    // double, since a description may give any height (one beyond every integer type among them).
     const double lastFrameTop = std::max(0.0, filmstrip->getHeight() - frameHeight);
     y = std::isfinite(y) ? std::clamp(y, 0.0, lastFrameTop) : 0.0;
-    const int64_t wholeHeight = static_cast<int64_t>(frameHeight);
-    if (wholeHeight > 0)
-        y -= static_cast<double>(static_cast<int64_t>(y) % wholeHeight);
+    const double wholeHeight = std::floor(frameHeight);
+    if (wholeHeight >= 1.0)
+        y -= std::fmod(y, wholeHeight);
     return CPoint(0, y);
 }
 

@@ -196,6 +196,8 @@ TEST(VuMeterEx, AnalogNeedleFrames)
         {false, 20, 50, 4, 1.f, 4}, // more frames than the bitmap has: its last
         {true, 20, 0, 4, 0.f, 0},   // N = 0
         {false, 0.5, 5, 4, 1.f, 0}, // frames below a pixel
+        {false, 1.11111e20, 5, 4, 1.f, 0}, // a frame taller than any integer
+        {true, 1.11111e20, 5, 4, 0.f, 0},
     };
     for (const auto& c : cases) {
         OffscreenEditor editor(20, 20);
