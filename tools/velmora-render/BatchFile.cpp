@@ -22,7 +22,8 @@ using nlohmann::json;
 
 const std::set<std::string> kSourceKeys = {"file", "channel", "mix", "gain_db", "x", "y", "path", "orbit", "radius"};
 const std::set<std::string> kJobKeys = {"name", "output", "scene", "order", "block", "norm", "fuma", "subtype",
-                                        "state", "save_state", "plot", "binaural", "hrtf"};
+                                        "state", "save_state", "plot", "binaural", "hrtf", "decoder",
+                                        "covariance"};
 
 std::string resolved(const std::filesystem::path& folder, const std::string& file)
 {
@@ -154,6 +155,19 @@ BatchJob parseJob(const json& entry, std::size_t number, const std::string& name
         if (!read.has("binaural"))
             read.fail("\"hrtf\" needs \"binaural\"");
         o.hrtfFile = read.file("hrtf");
+    }
+    if (read.has("decoder")) {
+        if (!read.has("binaural"))
+            read.fail("\"decoder\" needs \"binaural\"");
+        if (!headphoneDecoderNamed(read.text("decoder"), o.decoder))
+            read.fail("\"decoder\" must be \"magls\" or \"ring\"");
+    }
+    if (read.has("covariance") && read.flag("covariance")) {
+        if (!read.has("binaural"))
+            read.fail("\"covariance\" needs \"binaural\"");
+        if (o.decoder != HeadphoneDecoder::magls)
+            read.fail("\"covariance\" is for the \"magls\" decoder only");
+        o.covariance = true;
     }
     return job;
 }

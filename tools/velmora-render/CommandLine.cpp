@@ -77,6 +77,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     auto* hrtf = app.add_option("--hrtf", o.hrtfFile, "SOFA HRTF set for --binaural (default: " +
                                                          std::string(kDefaultHrtfSet) + ", MIT KEMAR)")
         ->type_name("FILE");
+    std::string decoderName = "magls";
+    auto* decoder = app.add_option("--decoder", decoderName,
+                                   "Headphone decoder for --binaural: magls (fitted to the HRTF set) or ring "
+                                   "(virtual loudspeakers)")
+        ->check(CLI::IsMember({"magls", "ring"}))->capture_default_str();
+    auto* covariance = app.add_flag("--covariance", o.covariance,
+                                    "magls: match the interaural covariance of diffuse sound to the HRTF set's");
     auto* batch = app.add_option("--batch", result.batchFile, "JSON list of renders to run side by side")
         ->type_name("FILE");
     auto* jobs = app.add_option("-j,--jobs", result.workers, "Worker threads for --batch (default: one per core)")
@@ -121,9 +128,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     for (CLI::Option* perSource : {input, channel, mixFlag, gain, x, y, path, orbit, radius, state, saveState})
         scene->excludes(perSource);
     hrtf->needs(binaural);
+    decoder->needs(binaural);
+    covariance->needs(binaural);
     jobs->needs(batch);
     // A batch file gives every render's own options; only what serves them all goes beside it.
-    for (CLI::Option* perRender : {input, scene, output, binaural, hrtf, channel, mixFlag, gain, x, y, path, orbit,
+    for (CLI::Option* perRender : {input, scene, output, binaural, hrtf, decoder, covariance, channel, mixFlag, gain, x, y, path, orbit,
                                    radius, state, saveState, normOption, fumaFlag, orderOption, blockOption,
                                    subtypeOption, plotOption})
         batch->excludes(perRender);
@@ -154,6 +163,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     if (position.orbitRadius < 0.0)
         throw RenderError(ExitCode::usage, "--radius: must not be negative");
 
+    headphoneDecoderNamed(decoderName, o.decoder);
+    if (o.covariance && o.decoder != HeadphoneDecoder::magls)
+        throw RenderError(ExitCode::usage, "--covariance: only the magls decoder takes it");
     o.normalisation = fuma ? Normalisation::fuma : (norm == "n3d" ? Normalisation::n3d : Normalisation::sn3d);
     sampleFormatNamed(subtype, o.subtype);
 

@@ -360,8 +360,15 @@ RenderReport render(const RenderOptions& options, const EncoderFactory& factory,
     std::optional<HeadphoneOutput> headphones;
     if (!options.binauralFile.empty()) {
         Stopwatch watch(time.headphones);
+        HeadphoneDesign design;
+        design.decoder = options.decoder;
+        design.order = options.order;
+        design.sampleRate = report.sampleRate;
+        design.covariance = options.covariance;
         headphones.emplace(options.binauralFile, options.hrtfFile.empty() ? kDefaultHrtfSet : options.hrtfFile,
-                           options.order, report.sampleRate, chunk, totalFrames);
+                           design, chunk, totalFrames);
+        time.headphoneFilters = headphones->designSeconds();
+        time.headphoneDecoder = headphoneDecoderName(options.decoder);
     }
 
     const EncoderSetup setup{options.order, rate, block, options.bundlePath};

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <mutex>
 
+#include <sys/stat.h>
+
 namespace VelmoraRender {
 
 namespace {
@@ -23,6 +25,10 @@ constexpr double kDegrees = 180.0 / kPi;
 // The longest response accepted, at the set's rate: far longer than any anechoic set, short
 // enough that the filters stay small.
 constexpr unsigned kLongestResponse = 1u << 16;
+
+// A set whose loudest sample is quieter than this (-120 dB) holds no usable response: its
+// rendering would be silence, or noise amplified by the equaliser.
+constexpr float kQuietestPeak = 1e-6f;
 
 // libmysofa promises nothing about threads; sets are loaded one at a time.
 std::mutex& libraryLock()
@@ -97,6 +103,13 @@ HrtfSet::HrtfSet(const std::string& path) : path_(path), loaded_(std::make_uniqu
     };
     {
         // libmysofa answers a missing file with a bare errno; ask the system for its words first.
+        // Only a regular file is opened: a FIFO would block until a writer came, a device or a
+        // folder holds no set.
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0)
+            fail(std::string("cannot read it: ") + std::strerror(errno));
+        if (!S_ISREG(status.st_mode))
+            fail(S_ISDIR(status.st_mode) ? "it is a folder, not a SOFA file" : "it is not a regular file");
         std::ifstream probe(path, std::ios::binary);
         if (!probe)
             fail(std::string("cannot read it: ") + std::strerror(errno));
@@ -122,9 +135,18 @@ HrtfSet::HrtfSet(const std::string& path) : path_(path), loaded_(std::make_uniqu
         fail("its sample rate is not a rate of audio");
     if (hrtf.DataIR.elements != hrtf.M * hrtf.R * hrtf.N)
         fail("it holds fewer impulse response samples than its dimensions promise");
-    for (unsigned i = 0; i < hrtf.DataIR.elements; ++i)
+    float loudest = 0.0f;
+    for (unsigned i = 0; i < hrtf.DataIR.elements; ++i) {
         if (!std::isfinite(hrtf.DataIR.values[i]))
             fail("its impulse responses hold samples that are not finite");
+        loudest = std::max(loudest, std::fabs(hrtf.DataIR.values[i]));
+    }
+    if (!(loudest >= kQuietestPeak)) {
+        char text[160];
+        std::snprintf(text, sizeof text, "its impulse responses are silent (the loudest sample is %.3g, below -120 dB)",
+                      static_cast<double>(loudest));
+        fail(text);
+    }
     for (unsigned i = 0; i < hrtf.DataDelay.elements; ++i)
         if (!(hrtf.DataDelay.values[i] >= 0.0f && hrtf.DataDelay.values[i] <= kLongestResponse))
             fail("its delays are negative, not finite or too long");
@@ -162,23 +184,20 @@ double HrtfSet::nearestOffsetDegrees(double azimuth) const
 
 HrirPair HrtfSet::nearestPair(double azimuth, double sampleRate) const
 {
-    MYSOFA_HRTF& hrtf = *loaded_->hrtf;
     const double wantedDegrees = azimuth * kDegrees;
     const int index = nearestIndex(azimuth);
     if (index < 0)
         throw RenderError(ExitCode::badHrtf, "HRTF set " + path_ + ": no measurement found near azimuth " +
                                                  std::to_string(static_cast<int>(std::lround(wantedDegrees))));
 
-    HrirPair pair;
-    pair.azimuthDegrees = loaded_->spherical[3 * static_cast<std::size_t>(index)];
-    pair.elevationDegrees = loaded_->spherical[3 * static_cast<std::size_t>(index) + 1];
+    const MeasurementPosition where = position(index);
     const double off = nearestOffsetDegrees(azimuth);
     if (off > kNearestToleranceDegrees) {
         char text[200];
-        if (std::fabs(pair.elevationDegrees) > kNearestToleranceDegrees)
+        if (std::fabs(where.elevationDegrees) > kNearestToleranceDegrees)
             std::snprintf(text, sizeof text,
                           "no measurement near ear height (the nearest to azimuth %.0f is at elevation %.1f degrees)",
-                          wantedDegrees, pair.elevationDegrees);
+                          wantedDegrees, where.elevationDegrees);
         else
             std::snprintf(text, sizeof text,
                           "no measurement near azimuth %.0f at ear height (the nearest is %.1f degrees away)",
@@ -186,6 +205,22 @@ HrirPair HrtfSet::nearestPair(double azimuth, double sampleRate) const
         throw RenderError(ExitCode::badHrtf, "HRTF set " + path_ + ": " + text);
     }
 
+    return pair(index, sampleRate);
+}
+
+MeasurementPosition HrtfSet::position(int index) const
+{
+    const float* at = loaded_->spherical.data() + 3 * static_cast<std::size_t>(index);
+    return {at[0], at[1], at[2]};
+}
+
+HrirPair HrtfSet::pair(int index, double sampleRate) const
+{
+    MYSOFA_HRTF& hrtf = *loaded_->hrtf;
+    HrirPair pair;
+    const MeasurementPosition where = position(index);
+    pair.azimuthDegrees = where.azimuthDegrees;
+    pair.elevationDegrees = where.elevationDegrees;
     const std::size_t n = hrtf.N;
     // mysofa_check accepts only sets whose first receiver is the left ear.
     for (int receiver = 0; receiver < 2; ++receiver) {
