@@ -126,33 +126,41 @@ protected:
     }
 
     // The two ears of a source of noise at (x, y), order `order`.
-    Channels ears(double x, double y, int order = 3)
+    Channels ears(double x, double y, int order = 3, const std::string& decoder = "magls")
     {
-        const std::string name = "hp-" + number(x) + "-" + number(y) + "-" + std::to_string(order) + ".wav";
+        const std::string name =
+            "hp-" + number(x) + "-" + number(y) + "-" + std::to_string(order) + "-" + decoder + ".wav";
         render({path("noise.wav"), "--order", std::to_string(order), "--x", number(x), "--y", number(y), "--binaural",
-                path(name)});
+                path(name), "--decoder", decoder});
         return readAudio(name).channels;
     }
 };
 
 TEST_F(HeadphoneRender, ASourceOnTheLeftIsLouderAndEarlierInTheLeftEar)
 {
-    const Channels left = ears(0, 4);
-    const double ild = bandDb(powerSpectrum(left[0]), 1000, 4000) - bandDb(powerSpectrum(left[1]), 1000, 4000);
-    EXPECT_GE(ild, 6.0);
-    // Over the whole band, and below 1.5 kHz, where the time difference is what hearing uses.
-    const double lead = leadOfLeftEarMs(left[0], left[1]);
-    EXPECT_GE(lead, 0.4);
-    EXPECT_LE(lead, 0.9);
-    const double lowLead = leadOfLeftEarMs(left[0], left[1], 1500.0);
-    EXPECT_GE(lowLead, 0.4);
-    EXPECT_LE(lowLead, 0.9);
+    // Below 1.5 kHz, where the time difference is what hearing uses, for both decoders; over
+    // the whole band for the ring only: the fitted decoder keeps the responses' phase only
+    // below its cut-off and spends its freedom above it on the levels.
+    for (const std::string decoder : {"magls", "ring"}) {
+        const Channels left = ears(0, 4, 3, decoder);
+        const double ild = bandDb(powerSpectrum(left[0]), 1000, 4000) - bandDb(powerSpectrum(left[1]), 1000, 4000);
+        EXPECT_GE(ild, 6.0) << decoder;
+        const double lead = leadOfLeftEarMs(left[0], left[1]);
+        if (decoder == "ring") {
+            EXPECT_GE(lead, 0.4);
+            EXPECT_LE(lead, 0.9);
+        }
+        const double lowLead = leadOfLeftEarMs(left[0], left[1], 1500.0);
+        EXPECT_GE(lowLead, 0.4) << decoder;
+        EXPECT_LE(lowLead, 0.9) << decoder;
 
-    // Mirrored: the right ear leads.
-    const Channels right = ears(0, -4);
-    EXPECT_LE(bandDb(powerSpectrum(right[0]), 1000, 4000) - bandDb(powerSpectrum(right[1]), 1000, 4000), -6.0);
-    EXPECT_NEAR(leadOfLeftEarMs(right[0], right[1]), -lead, 0.05);
-    EXPECT_NEAR(leadOfLeftEarMs(right[0], right[1], 1500.0), -lowLead, 0.05);
+        // Mirrored: the right ear leads.
+        const Channels right = ears(0, -4, 3, decoder);
+        EXPECT_LE(bandDb(powerSpectrum(right[0]), 1000, 4000) - bandDb(powerSpectrum(right[1]), 1000, 4000), -6.0)
+            << decoder;
+        EXPECT_NEAR(leadOfLeftEarMs(right[0], right[1]), -lead, 0.05) << decoder;
+        EXPECT_NEAR(leadOfLeftEarMs(right[0], right[1], 1500.0), -lowLead, 0.05) << decoder;
+    }
 }
 
 TEST_F(HeadphoneRender, FrontAndBackReachBothEarsAlikeButSoundDifferent)
@@ -249,7 +257,7 @@ TEST_F(HeadphoneRender, ASetThatCannotServeIsRefusedAndNothingIsWritten)
         {{"--hrtf", path("missing.sofa")}, ExitCode::badHrtf, "HRTF set " + path("missing.sofa") + ": cannot read it"},
         {{"--hrtf", path("notes.sofa")}, ExitCode::badHrtf, "it is not a SOFA file"},
         {{"--hrtf", std::string(VELMORA_SOFA_FIXTURES) + "/elevated.sofa"}, ExitCode::badHrtf,
-         "no measurement near ear height"},
+         "no measurement at ear height"},
         {{"--plot", path("hp.wav")}, ExitCode::usage, "--plot and --binaural name the same file"},
         {{"--save-state", path("noise.wav")}, ExitCode::usage, "would overwrite the input"},
     };

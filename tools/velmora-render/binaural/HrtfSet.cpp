@@ -30,6 +30,10 @@ constexpr unsigned kLongestResponse = 1u << 16;
 // rendering would be silence, or noise amplified by the equaliser.
 constexpr float kQuietestPeak = 1e-6f;
 
+// No response has samples beyond this (+120 dB): larger ones are missing data (netCDF fills what
+// a file leaves out with 9.97e36) or not responses at all.
+constexpr float kLoudestSample = 1e6f;
+
 // libmysofa promises nothing about threads; sets are loaded one at a time.
 std::mutex& libraryLock()
 {
@@ -140,6 +144,12 @@ HrtfSet::HrtfSet(const std::string& path) : path_(path), loaded_(std::make_uniqu
         if (!std::isfinite(hrtf.DataIR.values[i]))
             fail("its impulse responses hold samples that are not finite");
         loudest = std::max(loudest, std::fabs(hrtf.DataIR.values[i]));
+    }
+    if (loudest > kLoudestSample) {
+        char text[160];
+        std::snprintf(text, sizeof text, "its impulse responses hold samples too large for a response (%.3g)",
+                      static_cast<double>(loudest));
+        fail(text);
     }
     if (!(loudest >= kQuietestPeak)) {
         char text[160];
