@@ -3,6 +3,7 @@
 // --picture draws the band errors per direction (ErrorPicture). Renders through the built
 // plug-in, as velmora-render does.
 //   headphone-accuracy [--hrtf FILE.sofa] [--plugin Velmora.vst3] [--picture FILE.png] [--seconds S]
+//                      [--details]   (also each direction's figures)
 #include "ErrorPicture.h"
 #include "HeadphoneAccuracy.h"
 #include "HrtfSet.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     AccuracyRequest base;
     base.hrtfFile = kDefaultHrtfSet;
     std::string picture;
+    bool details = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -31,12 +33,14 @@ int main(int argc, char** argv)
             base.bundlePath = argv[++i];
         else if (arg == "--picture" && hasValue)
             picture = argv[++i];
+        else if (arg == "--details")
+            details = true;
         else if (arg == "--seconds" && hasValue)
             base.seconds = std::atof(argv[++i]);
         else {
             std::fprintf(stderr,
                          "usage: headphone-accuracy [--hrtf FILE.sofa] [--plugin Velmora.vst3] [--picture FILE.png] "
-                         "[--seconds S]\n");
+                         "[--seconds S] [--details]\n");
             return 2;
         }
     }
@@ -75,6 +79,14 @@ int main(int argc, char** argv)
                 std::printf("| %s | %d | %.1f dB | %.1f dB | %.1f dB | %.0f us | %.1f dB | %.2f | %.2f |\n", v.name, order,
                             f.worstBandError, f.worstBandError16k, f.worstIldError, f.worstItdError, f.levelSpread,
                             f.frontBackCorrelation, f.worstCoherenceError);
+                if (details)
+                    for (const DirectionAccuracy& d : report.directions) {
+                        std::printf("|   %g deg | level %+.1f dB | ITD error %+.0f us | band error (left, right):", d.azimuthDegrees,
+                                    d.levelDb, d.itdErrorMicroseconds);
+                        for (std::size_t b = 0; b < d.bandError[0].size(); ++b)
+                            std::printf(" %+.1f/%+.1f", d.bandError[0][b], d.bandError[1][b]);
+                        std::printf(" |\n");
+                    }
                 std::fflush(stdout);
                 if (!v.covariance)
                     panels.push_back({std::string(v.name) + ", order " + std::to_string(order), report});

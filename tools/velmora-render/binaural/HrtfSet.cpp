@@ -131,6 +131,12 @@ HrtfSet::HrtfSet(const std::string& path) : path_(path), loaded_(std::make_uniqu
         fail("it has " + std::to_string(hrtf.R) + " receivers; a headphone rendering needs two ears");
     if (hrtf.M == 0 || hrtf.N == 0)
         fail("it holds no impulse responses");
+    // libmysofa's lookup reads three coordinates per measurement whatever the file holds.
+    if (hrtf.SourcePosition.values == nullptr || hrtf.SourcePosition.elements != 3 * hrtf.M)
+        fail("its source positions do not match its measurements");
+    for (unsigned i = 0; i < hrtf.SourcePosition.elements; ++i)
+        if (!std::isfinite(hrtf.SourcePosition.values[i]))
+            fail("its source positions are not finite");
     if (hrtf.N > kLongestResponse)
         fail("its impulse responses have " + std::to_string(hrtf.N) + " samples, more than " +
              std::to_string(kLongestResponse));
