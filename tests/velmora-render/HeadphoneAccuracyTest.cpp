@@ -72,8 +72,9 @@ TEST_F(HeadphoneAccuracy, TheFittedDecoderComesCloseToTheKemarSetItself)
     } cases[] = {
         // The worst interaural level difference sits at 3.0 dB.
         {3, {3.0, 6.0, 3.05, 50.0, 2.0, 0.6}},
-        // First order cannot follow the head above a few hundred Hz: these are what it reaches.
-        {1, {7.5, 8.0, 8.0, 300.0, 3.0, 0.45}},
+        // First order cannot follow the head above a few hundred Hz: these are what it reaches
+        // (7.2 dB, 3.7 dB, 6.6 dB, 290 us, 1.1 dB, 0.50).
+        {1, {7.5, 4.5, 7.0, 310.0, 3.0, 0.45}},
     };
     for (const auto& c : cases)
         expectWithin(measure(kDefaultHrtfSet, c.order, HeadphoneDecoder::magls), c.limits,
@@ -116,7 +117,7 @@ TEST_F(HeadphoneAccuracy, TheFittedDecoderComesCloseToASphericalHeadToo)
         Limits limits;
     } cases[] = {
         {3, {3.0, 6.0, 3.0, 50.0, 2.0, 0.6}},
-        {1, {7.5, 8.0, 8.0, 360.0, 3.0, 0.6}},
+        {1, {7.0, 3.5, 7.5, 360.0, 3.0, 0.8}},
     };
     for (const auto& c : cases)
         expectWithin(measure(set, c.order, HeadphoneDecoder::magls, false, 48000), c.limits,

@@ -68,7 +68,7 @@ int main(int argc, char** argv)
             std::printf(" %g", a);
         std::printf("\n\n| decoder | order | band error 125 Hz-8 kHz | at 16 kHz | ILD error | ITD error | level spread | "
                     "front/back | diffuse coherence error |\n|---|---|---|---|---|---|---|---|---|\n");
-        for (int order : {1, 3})
+        for (int order : {1, 2, 3})
             for (const Variant& v : variants) {
                 AccuracyRequest request = base;
                 request.order = order;

@@ -156,6 +156,8 @@ private:
 
 }  // namespace
 
+double magLsLevelWeighting(int order) { return order >= 3 ? 0.0 : 1.0; }
+
 double magLsCutoffHz(int order)
 {
     switch (order) {
@@ -293,6 +295,7 @@ HeadphoneFilters designMagLsFilters(const EarHeightResponses& responses, const M
     const double cutoff = options.cutoffHz > 0.0 ? options.cutoffHz : magLsCutoffHz(order);
     std::vector<std::vector<std::vector<Complex>>> fitted(
         static_cast<std::size_t>(c), std::vector<std::vector<Complex>>(2, std::vector<Complex>(static_cast<std::size_t>(bins))));
+    const double relative = options.levelWeighting >= 0.0 ? options.levelWeighting : magLsLevelWeighting(order);
     Eigen::MatrixXcd target(q, 2), previous = Eigen::MatrixXcd::Zero(c, 2);
     for (int k = 0; k < bins; ++k) {
         for (int j = 0; j < q; ++j)
@@ -310,7 +313,28 @@ HeadphoneFilters designMagLsFilters(const EarHeightResponses& responses, const M
                     const Complex phase = r > 0.0 ? rendered(j, ear) / r : Complex(1.0);
                     held(j, ear) = std::abs(target(j, ear)) * phase;
                 }
-            decoder = (1.0 - magnitude) * decoder + magnitude * (solveComplex * held);
+            Eigen::MatrixXcd fit(c, 2);
+            if (relative > 0.0) {
+                // Each direction weighted by its level to the power -relative (and the share of
+                // the circle it stands for), floored 30 dB below the ear's mean.
+                for (int ear = 0; ear < 2; ++ear) {
+                    double mean = 0.0;
+                    for (int j = 0; j < q; ++j)
+                        mean += share[static_cast<std::size_t>(j)] * std::norm(target(j, ear));
+                    Eigen::VectorXd weight(q);
+                    for (int j = 0; j < q; ++j)
+                        weight(j) = share[static_cast<std::size_t>(j)] *
+                                    std::pow(std::norm(target(j, ear)) + 1e-3 * mean + 1e-300, -0.5 * relative);
+                    Eigen::MatrixXd normal = y * weight.asDiagonal() * y.transpose();
+                    normal.diagonal() += kRegularisation * normal.diagonal().mean() * Eigen::VectorXd::Ones(c);
+                    // (Bounded weights change the conditioning checked above by at most 30 dB.)
+                    const Eigen::MatrixXcd rhs = (y * weight.asDiagonal()).cast<Complex>() * held.col(ear);
+                    fit.col(ear) = normal.cast<Complex>().ldlt().solve(rhs);
+                }
+            } else {
+                fit = solveComplex * held;
+            }
+            decoder = (1.0 - magnitude) * decoder + magnitude * fit;
         }
         previous = decoder;
         if (options.covariance && k > 0) {

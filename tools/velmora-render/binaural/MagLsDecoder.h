@@ -12,7 +12,10 @@
 //   to follow the responses' phase above the cut-off spends its freedom on what hearing uses
 //   there, the level of each ear, instead of producing a fit of the phase that cancels itself
 //   into dull, direction-less sound. The two fits cross over smoothly in the half octave around
-//   the cut-off.
+//   the cut-off. At orders 1 and 2, which cannot follow the head's shadow and the pinnae's
+//   notches at all, the magnitude fit weights each direction by the inverse of its level, so
+//   that the error counts relative to the response (as hearing counts it, in dB) and the quiet
+//   far ear is not sacrificed to the loud near one; at order 3 the plain fit is the better.
 // Optionally the diffuse-field covariance constraint then corrects each bin's 2 x 2 mix of the
 // two ears' filters so that a diffuse field (sound from all horizontal directions at once) has
 // the set's own interaural covariance; it restores the ears' coherence for reverberant sound,
@@ -55,12 +58,15 @@ EarHeightResponses earHeightResponses(const HrtfSet& set, double sampleRate);
 struct MagLsOptions {
     int order = 3;            // 1 .. kMaxOrder
     double cutoffHz = 0.0;    // where the magnitude fit takes over; 0: magLsCutoffHz(order)
+    double levelWeighting = -1.0;  // the magnitude fit's weights: level^-this; < 0: magLsLevelWeighting(order)
     bool covariance = false;  // the diffuse-field covariance constraint
     bool equalise = true;     // false: the fitted filters only (for tests of the fit)
 };
 
-// The cut-off chosen for each order by measurement against the sets' own responses.
+// The cut-off and the level weighting chosen for each order by measurement against the sets'
+// own responses (tools/headphone-accuracy).
 double magLsCutoffHz(int order);
+double magLsLevelWeighting(int order);
 
 // The filters for the order's sectoral channels at the responses' rate. Throws RenderError
 // (badHrtf, one line naming responses.source) when the set has fewer than 2N + 2 measurements
