@@ -80,3 +80,21 @@ TEST_F(CorruptSofa, DamagedCopiesOfTheDefaultSetAreReadOrRefusedCleanly)
     }
     EXPECT_GE(refused, 5);
 }
+
+// A damaged copy of a small set on which libmysofa's reader loops for ever (found by fuzz-sofa):
+// refused once the read's deadline has passed, and the next set reads as usual.
+TEST_F(CorruptSofa, ASetWhoseReadNeverEndsIsRefusedInTime)
+{
+    HrtfSet::setReadDeadline(300);
+    const std::string looping = std::string(VELMORA_RENDER_FIXTURES) + "/looping.sofa";
+    try {
+        const HrtfSet set(looping);
+        ADD_FAILURE() << "the looping set was read";
+    } catch (const RenderError& e) {
+        EXPECT_EQ(e.code(), ExitCode::badHrtf);
+        EXPECT_EQ(std::string(e.what()),
+                  "HRTF set " + looping + ": libmysofa did not finish reading it in 0.3 s (the file is damaged)");
+    }
+    HrtfSet::setReadDeadline(HrtfSet::kReadDeadlineMilliseconds);
+    EXPECT_GT(HrtfSet(kDefaultHrtfSet).measurements(), 700);
+}

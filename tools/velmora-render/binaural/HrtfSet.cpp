@@ -6,6 +6,7 @@
 #include <mysofa.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,14 @@
 #include <mutex>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <memory>
+#include <thread>
 
 namespace VelmoraRender {
 
@@ -34,7 +43,18 @@ constexpr float kQuietestPeak = 1e-6f;
 // a file leaves out with 9.97e36) or not responses at all.
 constexpr float kLoudestSample = 1e6f;
 
-// libmysofa promises nothing about threads; sets are loaded one at a time.
+// libmysofa's reader loops for ever on some damaged files (a cycle in the file's own tables),
+// and ignores signals while it does. So a file is read on a thread of its own while a child
+// process reads it too, as a watchdog: when the thread finishes first, the child is killed and
+// the set used; when the child finishes, the thread will too; when neither has after this long,
+// the file is refused and the thread left to its loop (it holds nothing another set needs, and
+// frees what it read should it ever finish). A sound set of thousands of measurements reads in
+// well under a second.
+std::atomic<int> readMilliseconds{HrtfSet::kReadDeadlineMilliseconds};
+
+// libmysofa promises nothing about threads; sets are checked, searched and freed one at a time.
+// (Its reader keeps no state between calls, so reads run side by side, outside this lock: a read
+// that never ends must not block the next set.)
 std::mutex& libraryLock()
 {
     static std::mutex lock;
@@ -74,6 +94,76 @@ std::string describe(int error)
     default:
         return "libmysofa cannot read it (error " + std::to_string(error) + ")";
     }
+}
+
+// What the reading thread hands back, shared with it for as long as either needs it.
+struct PendingRead {
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    bool abandoned = false;
+    MYSOFA_HRTF* hrtf = nullptr;
+    int error = 0;
+};
+
+// Reads `path`; false when neither the thread nor the watchdog finished in time.
+bool readWatched(const std::string& path, MYSOFA_HRTF*& hrtf, int& error)
+{
+    // The child first, while this process runs no thread of the read.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int childError = 0;
+        MYSOFA_HRTF* read = mysofa_load(path.c_str(), &childError);
+        ::_exit(read != nullptr && childError == MYSOFA_OK ? 0 : 1);
+    }
+    const auto pending = std::make_shared<PendingRead>();
+    std::thread([pending, path] {
+        int readError = 0;
+        MYSOFA_HRTF* read = mysofa_load(path.c_str(), &readError);
+        std::lock_guard<std::mutex> guard(pending->lock);
+        if (pending->abandoned) {
+            if (read != nullptr)
+                mysofa_free(read);
+            return;
+        }
+        pending->hrtf = read;
+        pending->error = readError;
+        pending->done = true;
+        pending->finished.notify_all();
+    }).detach();
+
+    const auto stopChild = [child] {
+        if (child <= 0)
+            return;
+        ::kill(child, SIGKILL);
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    };
+    std::unique_lock<std::mutex> guard(pending->lock);
+    bool childDone = child <= 0;  // no watchdog without a child: wait for the thread
+    const int deadline = readMilliseconds.load();
+    for (int waited = 0; childDone || waited < deadline; waited += 2) {
+        if (pending->finished.wait_for(guard, std::chrono::milliseconds(2), [&] { return pending->done; }))
+            break;
+        if (!childDone) {
+            int status = 0;
+            const pid_t reaped = ::waitpid(child, &status, WNOHANG);
+            childDone = reaped == child || (reaped < 0 && errno != EINTR);
+        }
+    }
+    if (!pending->done) {
+        pending->abandoned = true;
+        guard.unlock();
+        stopChild();
+        return false;
+    }
+    hrtf = pending->hrtf;
+    error = pending->error;
+    guard.unlock();
+    if (!childDone)
+        stopChild();
+    return true;
 }
 
 // The angle between two directions given in degrees of azimuth and elevation.
@@ -118,9 +208,14 @@ HrtfSet::HrtfSet(const std::string& path) : path_(path), loaded_(std::make_uniqu
         if (!probe)
             fail(std::string("cannot read it: ") + std::strerror(errno));
     }
-    std::lock_guard<std::mutex> guard(libraryLock());
     int error = 0;
-    loaded_->hrtf = mysofa_load(path.c_str(), &error);
+    if (!readWatched(path, loaded_->hrtf, error)) {
+        char text[120];
+        std::snprintf(text, sizeof text, "libmysofa did not finish reading it in %g s (the file is damaged)",
+                      readMilliseconds.load() / 1000.0);
+        fail(text);
+    }
+    std::lock_guard<std::mutex> guard(libraryLock());
     if (loaded_->hrtf == nullptr || error != MYSOFA_OK)
         fail(describe(error == MYSOFA_OK ? MYSOFA_READ_ERROR : error));
     MYSOFA_HRTF& hrtf = *loaded_->hrtf;
@@ -176,6 +271,8 @@ HrtfSet::HrtfSet(const std::string& path) : path_(path), loaded_(std::make_uniqu
 }
 
 HrtfSet::~HrtfSet() = default;
+
+void HrtfSet::setReadDeadline(int milliseconds) { readMilliseconds = milliseconds; }
 
 int HrtfSet::measurements() const { return static_cast<int>(loaded_->hrtf->M); }
 

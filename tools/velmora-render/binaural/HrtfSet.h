@@ -36,6 +36,10 @@ struct MeasurementPosition {
 class HrtfSet {
 public:
     static constexpr double kNearestToleranceDegrees = 10.0;
+    // How long a file may take to read before it is refused as damaged (libmysofa loops for ever
+    // on some); tests shorten it. Any thread.
+    static constexpr int kReadDeadlineMilliseconds = 10000;
+    static void setReadDeadline(int milliseconds);
 
     // Loads and checks the set; throws RenderError (badHrtf) naming the file when it is missing,
     // not a regular file, not a SOFA file, not a set of two-ear impulse responses, silent, or
