@@ -38,6 +38,11 @@ const std::string& scratchFile()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Some damaged files make libmysofa's reader loop for ever: the small sets of the corpus read
+    // in milliseconds, so half a second tells them apart (each such input leaves a thread in its
+    // loop for the rest of the run).
+    static const bool deadlineSet = (HrtfSet::setReadDeadline(500), true);
+    (void)deadlineSet;
     {
         std::ofstream out(scratchFile(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
