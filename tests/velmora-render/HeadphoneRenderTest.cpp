@@ -275,3 +275,39 @@ TEST_F(HeadphoneRender, ASetThatCannotServeIsRefusedAndNothingIsWritten)
     EXPECT_EQ(noBinaural.code, static_cast<int>(ExitCode::usage));
     EXPECT_NE(noBinaural.err.find("--hrtf requires --binaural"), std::string::npos) << noBinaural.err;
 }
+
+// The designed filters are kept for the process by set and design: asking for the other decoder
+// designs its own, and asking again gets the first one's exact output.
+TEST_F(HeadphoneRender, EachDecoderRendersItsOwnFiltersFromTheCache)
+{
+    const Channels ring = ears(3, 2, 2, "ring");
+    const Channels magls = ears(3, 2, 2, "magls");
+    EXPECT_NE(firstDifference(ring, magls), "");
+    render({path("noise.wav"), "--order", "2", "--x", "3", "--y", "2", "--binaural", path("again.wav"), "--decoder",
+            "ring"});
+    EXPECT_EQ(firstDifference(readAudio("again.wav").channels, ring), "");
+    render({path("noise.wav"), "--order", "2", "--x", "3", "--y", "2", "--binaural", path("covariance.wav"),
+            "--covariance"});
+    EXPECT_NE(firstDifference(readAudio("covariance.wav").channels, magls), "");
+}
+
+TEST_F(HeadphoneRender, DecoderOptionsThatCannotApplyAreUsageErrors)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--binaural", path("hp.wav"), "--decoder", "nearest"}, "--decoder: nearest not in {magls,ring}"},
+        {{"--decoder", "ring"}, "--decoder requires --binaural"},
+        {{"--covariance"}, "--covariance requires --binaural"},
+        {{"--binaural", path("hp.wav"), "--decoder", "ring", "--covariance"},
+         "--covariance: only the magls decoder takes it"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {path("noise.wav"), "-o", path("out.wav")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CommandResult result = run(args);
+        EXPECT_EQ(result.code, static_cast<int>(ExitCode::usage)) << c.message << ": " << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+}
