@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 using VelmoraRender::ExitCode;
 
@@ -310,4 +311,24 @@ TEST_F(HeadphoneRender, DecoderOptionsThatCannotApplyAreUsageErrors)
         EXPECT_EQ(result.code, static_cast<int>(ExitCode::usage)) << c.message << ": " << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
+}
+
+// --decoder ring renders exactly what the renderer rendered before the fitted decoder came (the
+// digest was taken when the two were compared byte for byte, at orders 1 to 3, 44.1 and 48 kHz;
+// the same in the GCC, sanitizer and Clang builds).
+TEST_F(HeadphoneRender, TheRingDecoderKeepsItsBytes)
+{
+    render({path("noise.wav"), "--orbit", "0.4", "--binaural", path("ring.wav"), "--decoder", "ring"});
+    const Channels hp = readAudio("ring.wav").channels;
+    std::uint64_t digest = 1469598103934665603ull;
+    for (const std::vector<float>& ear : hp)
+        for (float s : ear) {
+            unsigned char bytes[sizeof s];
+            std::memcpy(bytes, &s, sizeof s);
+            for (unsigned char b : bytes)
+                digest = (digest ^ b) * 1099511628211ull;
+        }
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
+    EXPECT_EQ(std::string(text), "47b9f3d1b90c9751");
 }
