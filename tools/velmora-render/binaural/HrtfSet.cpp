@@ -15,12 +15,9 @@
 #include <mutex>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <memory>
 #include <thread>
 
@@ -44,12 +41,10 @@ constexpr float kQuietestPeak = 1e-6f;
 constexpr float kLoudestSample = 1e6f;
 
 // libmysofa's reader loops for ever on some damaged files (a cycle in the file's own tables),
-// and ignores signals while it does. So a file is read on a thread of its own while a child
-// process reads it too, as a watchdog: when the thread finishes first, the child is killed and
-// the set used; when the child finishes, the thread will too; when neither has after this long,
-// the file is refused and the thread left to its loop (it holds nothing another set needs, and
-// frees what it read should it ever finish). A sound set of thousands of measurements reads in
-// well under a second.
+// and ignores signals while it does. So a file is read on a thread of its own, and when the read
+// has not finished after the deadline, the file is refused and the thread left to its loop (it
+// holds nothing another set needs, and frees what it read should it ever finish). A sound set of
+// thousands of measurements reads in well under a second.
 std::atomic<int> readMilliseconds{HrtfSet::kReadDeadlineMilliseconds};
 
 // libmysofa promises nothing about threads; sets are checked, searched and freed one at a time.
@@ -106,16 +101,9 @@ struct PendingRead {
     int error = 0;
 };
 
-// Reads `path`; false when neither the thread nor the watchdog finished in time.
+// Reads `path`; false when the read did not finish before the deadline.
 bool readWatched(const std::string& path, MYSOFA_HRTF*& hrtf, int& error)
 {
-    // The child first, while this process runs no thread of the read.
-    const pid_t child = ::fork();
-    if (child == 0) {
-        int childError = 0;
-        MYSOFA_HRTF* read = mysofa_load(path.c_str(), &childError);
-        ::_exit(read != nullptr && childError == MYSOFA_OK ? 0 : 1);
-    }
     const auto pending = std::make_shared<PendingRead>();
     std::thread([pending, path] {
         int readError = 0;
@@ -132,37 +120,14 @@ bool readWatched(const std::string& path, MYSOFA_HRTF*& hrtf, int& error)
         pending->finished.notify_all();
     }).detach();
 
-    const auto stopChild = [child] {
-        if (child <= 0)
-            return;
-        ::kill(child, SIGKILL);
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-    };
     std::unique_lock<std::mutex> guard(pending->lock);
-    bool childDone = child <= 0;  // no watchdog without a child: wait for the thread
-    const int deadline = readMilliseconds.load();
-    for (int waited = 0; childDone || waited < deadline; waited += 2) {
-        if (pending->finished.wait_for(guard, std::chrono::milliseconds(2), [&] { return pending->done; }))
-            break;
-        if (!childDone) {
-            int status = 0;
-            const pid_t reaped = ::waitpid(child, &status, WNOHANG);
-            childDone = reaped == child || (reaped < 0 && errno != EINTR);
-        }
-    }
-    if (!pending->done) {
+    if (!pending->finished.wait_for(guard, std::chrono::milliseconds(readMilliseconds.load()),
+                                    [&] { return pending->done; })) {
         pending->abandoned = true;
-        guard.unlock();
-        stopChild();
         return false;
     }
     hrtf = pending->hrtf;
     error = pending->error;
-    guard.unlock();
-    if (!childDone)
-        stopChild();
     return true;
 }
 
