@@ -382,6 +382,7 @@ AccuracyReport measureHeadphoneAccuracy(const AccuracyRequest& request, const En
             a.ildError.push_back(e);
             f.worstIldError = std::max(f.worstIldError, std::fabs(e));
         }
+        a.itdMicroseconds = 1e6 * ref.lead;
         a.itdErrorMicroseconds = 1e6 * (r.lead - ref.lead);
         f.worstItdError = std::max(f.worstItdError, std::fabs(a.itdErrorMicroseconds));
         report.directions.push_back(a);

@@ -44,6 +44,7 @@ struct DirectionAccuracy {
     double azimuthDegrees = 0.0;
     std::vector<double> bandError[2];  // dB per band, per ear (after the broadband gain)
     std::vector<double> ildError;      // dB per band (NaN outside 500 Hz-8 kHz)
+    double itdMicroseconds = 0.0;      // the set's own (the left ear leading: positive)
     double itdErrorMicroseconds = 0.0;
     double levelDb = 0.0;              // broadband, rendered minus reference
 };

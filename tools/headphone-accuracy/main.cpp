@@ -81,8 +81,8 @@ int main(int argc, char** argv)
                             f.frontBackCorrelation, f.worstCoherenceError);
                 if (details)
                     for (const DirectionAccuracy& d : report.directions) {
-                        std::printf("|   %g deg | level %+.1f dB | ITD error %+.0f us | band error (left, right):", d.azimuthDegrees,
-                                    d.levelDb, d.itdErrorMicroseconds);
+                        std::printf("|   %g deg | level %+.1f dB | ITD %.0f us, error %+.0f us | band error (left, right):",
+                                    d.azimuthDegrees, d.levelDb, d.itdMicroseconds, d.itdErrorMicroseconds);
                         for (std::size_t b = 0; b < d.bandError[0].size(); ++b)
                             std::printf(" %+.1f/%+.1f", d.bandError[0][b], d.bandError[1][b]);
                         std::printf(" |\n");
