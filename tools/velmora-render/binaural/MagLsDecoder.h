@@ -3,7 +3,7 @@
 // others repeat lower orders there, or vanish), so the decoder is one filter per sectoral channel
 // and ear, B(f), chosen so that the rendering of a source at each measured direction phi_q,
 // y(phi_q)^T B(f), comes as close as it can to the set's own pair H_q(f) there.
-//   Below the cut-off (where the order still resolves the head: about N x 500 Hz) B is the
+//   Below the cut-off (about where the order stops resolving the head: magLsCutoffHz) B is the
 //   least-squares fit of the responses, phase included: B = (Y W Y^T + eps)^-1 Y W H, with Y the
 //   circular harmonics of the sectoral channels at the measured directions (SN3D, as the encoder
 //   writes them) and W the share of the circle each direction stands for.
