@@ -46,7 +46,7 @@ const char* const kExitCodes = R"(Exit codes:
   13   the plug-in bundle is missing or does not load
   14   the plug-in refuses the buses of the order asked for, or refuses to process a block
   15   the output would not be finite (a gain too large)
-  16   the HRTF set (--hrtf) is missing, not SOFA, or has no measurement near ear height
+  16   the HRTF set (--hrtf) is missing, not a regular file, not SOFA, silent or not finite, or has too few measurements at ear height for the order
   17   a batch file is missing, not JSON, or describes a job wrongly (nothing is rendered)
   18   some jobs of a batch failed (each is named with its reason); the others were rendered
   130  interrupted (SIGINT or SIGTERM)
