@@ -5,6 +5,7 @@
 #include "CircularHarmonics.h"
 #include "CovarianceConstraint.h"
 #include "MagLsDecoder.h"
+#include "MathConstants.h"
 #include "RenderError.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ using namespace VelmoraRender;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 constexpr double kRate = 48000.0;
 
 std::complex<double> responseAt(const std::vector<float>& h, double hz)

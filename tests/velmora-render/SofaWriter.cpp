@@ -1,5 +1,7 @@
 #include "SofaWriter.h"
 
+#include "MathConstants.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +10,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 
 std::string list(const std::vector<double>& values)
 {

@@ -5,6 +5,7 @@
 #include "FftwPlanning.h"
 #include "HrtfSet.h"
 #include "MagLsDecoder.h"
+#include "MathConstants.h"
 #include "PartitionedConvolver.h"
 #include "RenderError.h"
 #include "Renderer.h"
@@ -26,7 +27,7 @@ namespace VelmoraRender {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 constexpr int kFrame = 4096;
 constexpr double kItdBelowHz = 1500.0;
 constexpr double kLongestLagSeconds = 0.0015;

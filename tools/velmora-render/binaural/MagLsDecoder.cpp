@@ -4,6 +4,7 @@
 #include "CovarianceConstraint.h"
 #include "DiffuseFieldEqualiser.h"
 #include "FftwPlanning.h"
+#include "MathConstants.h"
 #include "RenderError.h"
 
 #include <Eigen/Dense>
@@ -20,7 +21,7 @@ namespace VelmoraRender {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using Velmora::kPi;
 constexpr double kDegrees = 180.0 / kPi;
 
 // Kept before the earliest arrival: room for the resampler's ringing and for the magnitude fit's
