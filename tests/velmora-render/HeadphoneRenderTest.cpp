@@ -293,6 +293,22 @@ TEST_F(HeadphoneRender, EachDecoderRendersItsOwnFiltersFromTheCache)
     EXPECT_NE(firstDifference(readAudio("covariance.wav").channels, magls), "");
 }
 
+// --timing names the decoder that made the headphone filters beside the headphones' time, and
+// only when there is a headphone file.
+TEST_F(HeadphoneRender, TimingNamesTheDecoderOfTheFilters)
+{
+    for (const std::string decoder : {"magls", "ring"}) {
+        const CommandResult timed = run({path("noise.wav"), "-o", path("out.wav"), "--binaural", path("hp.wav"),
+                                         "--decoder", decoder, "--timing", "--quiet"});
+        ASSERT_EQ(timed.code, 0) << timed.err;
+        EXPECT_NE(timed.err.find("s (" + decoder + " filters "), std::string::npos) << timed.err;
+        EXPECT_NE(timed.err.find("loudness "), std::string::npos) << timed.err;
+    }
+    const CommandResult plain = run({path("noise.wav"), "-o", path("out.wav"), "--timing", "--quiet"});
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    EXPECT_EQ(plain.err.find("filters"), std::string::npos) << plain.err;
+}
+
 TEST_F(HeadphoneRender, DecoderOptionsThatCannotApplyAreUsageErrors)
 {
     const struct {
