@@ -1,6 +1,8 @@
 // The cost of velmora-render's headphone rendering and loudness measuring, per frame of the mix:
-// the folded filters of the default HRTF set at 48 kHz convolved with 8192-frame chunks (the
-// renderer's chunk) at each order, and the BS.1770 meters with and without true peak.
+// the filters of each decoder (the second argument: 0 magls, 1 ring) from the default HRTF set at
+// 48 kHz convolved with 8192-frame chunks (the renderer's chunk) at each order, designing them
+// (reading the set included), and the BS.1770 meters with and without true peak.
+#include "HeadphoneDecoder.h"
 #include "HeadphoneFilters.h"
 #include "HeadphoneRenderer.h"
 #include "HrtfSet.h"
@@ -28,11 +30,20 @@ std::vector<float> noise(std::size_t frames, std::uint32_t seed)
     return samples;
 }
 
+HeadphoneDesign designFor(int order, std::int64_t decoder)
+{
+    HeadphoneDesign design;
+    design.order = order;
+    design.sampleRate = 48000;
+    design.decoder = decoder == 0 ? HeadphoneDecoder::magls : HeadphoneDecoder::ring;
+    return design;
+}
+
 void headphoneConvolution(benchmark::State& state)
 {
     const int order = static_cast<int>(state.range(0));
     const HrtfSet set(kDefaultHrtfSet);
-    const HeadphoneFilters filters = foldHeadphoneFilters(set, order, 48000);
+    const HeadphoneFilters filters = designHeadphoneFilters(set, designFor(order, state.range(1)));
     HeadphoneRenderer renderer(filters, kChunk);
     const int channels = channelCountForOrder(order);
     std::vector<std::vector<float>> mix;
@@ -52,17 +63,17 @@ void headphoneConvolution(benchmark::State& state)
     state.counters["s per 60 s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kChunk / (60.0 * 48000.0),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(headphoneConvolution)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(headphoneConvolution)->ArgsProduct({{1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
-// Reading the set and folding the filters: once per render.
-void foldFilters(benchmark::State& state)
+// Reading the set and designing the filters: once per render.
+void designFilters(benchmark::State& state)
 {
     for (auto _ : state) {
         const HrtfSet set(kDefaultHrtfSet);
-        benchmark::DoNotOptimize(foldHeadphoneFilters(set, 3, 48000).length);
+        benchmark::DoNotOptimize(designHeadphoneFilters(set, designFor(3, state.range(0))).length);
     }
 }
-BENCHMARK(foldFilters)->Unit(benchmark::kMillisecond);
+BENCHMARK(designFilters)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void loudness(benchmark::State& state)
 {

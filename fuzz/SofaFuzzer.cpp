@@ -1,8 +1,10 @@
-// Fuzzes the HRTF sets the monitor (and the renderer) read: the input is written as a SOFA file
-// and built into the monitor's filter banks, as loading a set chosen in the editor does. Whatever
-// the file, it either gives filters whose every spectrum value is finite or is refused with
-// UnusableSet (one line naming the file); nothing may crash, hang or throw anything else.
-#include "FilterSet.h"
+// Fuzzes the reading of HRTF sets: the input is the bytes of a SOFA file, read by libmysofa
+// through HrtfSet and, when the set is accepted, turned into headphone filters by both decoders.
+// Every input is either refused with the renderer's own error or gives finite filters; nothing
+// may crash or leak, whatever libmysofa makes of a corrupt file.
+#include "HeadphoneDecoder.h"
+#include "HrtfSet.h"
+#include "RenderError.h"
 
 #include <unistd.h>
 
@@ -10,19 +12,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
-// libmysofa leaks a little on some malformed files (strings its reader copies before it gives up):
-// its leak, not ours, reported to no one here; crashes and our own leaks still end the run.
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() { return "leak:libmysofa.so\n"; }
+using namespace VelmoraRender;
 
 namespace {
 
-// One scratch file per fuzzer process.
-const std::string& scratchPath()
+// One scratch file per process, rewritten for every input.
+const std::string& scratchFile()
 {
-    static const std::string path = "/tmp/velmora-fuzz-sofa-" + std::to_string(getpid()) + ".sofa";
+    static const std::string path = [] {
+        char name[] = "/tmp/velmora-fuzz-sofa-XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd >= 0)
+            close(fd);
+        std::atexit([] { std::remove(scratchFile().c_str()); });
+        return std::string(name);
+    }();
     return path;
 }
 
@@ -30,30 +38,37 @@ const std::string& scratchPath()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string& path = scratchPath();
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    } else {
-        return 0;
+    // Some damaged files make libmysofa's reader loop for ever: the small sets of the corpus read
+    // in milliseconds, so half a second tells them apart (each such input leaves a thread in its
+    // loop for the rest of the run).
+    static const bool deadlineSet = (HrtfSet::setReadDeadline(500), true);
+    (void)deadlineSet;
+    {
+        std::ofstream out(scratchFile(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     try {
-        const auto set = VelmoraMonitor::buildFilterSet(path, 48000.0);
-        for (int order = 1; order <= VelmoraMonitor::kMaxOrder; ++order) {
-            for (bool equalised : {false, true}) {
-                const VelmoraMonitor::FilterBank& bank = set->bank(order, equalised);
-                for (int slot = 0; slot < bank.channels(); ++slot)
-                    for (int ear = 0; ear < 2; ++ear)
-                        for (int p = 0; p < bank.partitions(); ++p)
-                            for (int b = 0; b < VelmoraMonitor::kBins; ++b)
-                                if (!std::isfinite(bank.real(slot, ear, p)[b]) ||
-                                    !std::isfinite(bank.imaginary(slot, ear, p)[b]))
-                                    __builtin_trap();  // a set gave filters that are not numbers
+        const HrtfSet set(scratchFile());
+        // Long responses are accepted but make every input slow: design only short sets.
+        if (set.responseLength() > 1024 || set.measurements() > 256)
+            return 0;
+        for (const HeadphoneDecoder decoder : {HeadphoneDecoder::magls, HeadphoneDecoder::ring}) {
+            HeadphoneDesign design;
+            design.decoder = decoder;
+            design.order = 1 + static_cast<int>(size % 3);
+            design.sampleRate = 48000.0;
+            design.covariance = decoder == HeadphoneDecoder::magls && size % 2 == 0;
+            try {
+                const HeadphoneFilters filters = designHeadphoneFilters(set, design);
+                for (const auto& channel : filters.filters)
+                    for (const std::vector<float>& filter : channel)
+                        for (float s : filter)
+                            if (!std::isfinite(s))
+                                std::abort();
+            } catch (const RenderError&) {
             }
         }
-    } catch (const VelmoraMonitor::UnusableSet&) {
-        // refused, as it should be
+    } catch (const RenderError&) {
     }
-    std::remove(path.c_str());
     return 0;
 }

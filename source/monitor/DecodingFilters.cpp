@@ -1,6 +1,6 @@
 #include "DecodingFilters.h"
 
-#include "HeadphoneFilters.h"
+#include "HeadphoneDecoder.h"
 #include "HrtfSet.h"
 #include "RenderError.h"
 
@@ -40,8 +40,15 @@ SetFilters computeDecodingFilters(const std::string& sofaPath, double sampleRate
     try {
         const VelmoraRender::HrtfSet set(sofaPath);
         for (int order = 1; order <= kMaxOrder; ++order) {
-            const auto equalised = VelmoraRender::foldHeadphoneFilters(set, order, sampleRate, true);
-            const auto plain = VelmoraRender::foldHeadphoneFilters(set, order, sampleRate, false);
+            // The renderer's default decoder, fitted to the set (as velmora-render --binaural).
+            VelmoraRender::HeadphoneDesign design;
+            design.decoder = VelmoraRender::HeadphoneDecoder::magls;
+            design.order = order;
+            design.sampleRate = sampleRate;
+            design.equalise = true;
+            const auto equalised = VelmoraRender::designHeadphoneFilters(set, design);
+            design.equalise = false;
+            const auto plain = VelmoraRender::designHeadphoneFilters(set, design);
             const int delay = std::max(equalised.delay, plain.delay);
             auto& variants = result.byOrder[static_cast<size_t>(order - 1)];
             variants[0] = fromHeadphoneFilters(plain, delay);

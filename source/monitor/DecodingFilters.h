@@ -2,8 +2,8 @@
 // (a SOFA file), an Ambisonic order, a sample rate and whether the diffuse-field equaliser is
 // wanted, it returns one FIR filter per ACN channel and ear (empty for the channels the decoder
 // does not take) and the delay, in samples, that the filters add to the rendering they stand for.
-// Today the filters come from the renderer's ring decoder (velmora_headphone_filters); a
-// different decoder is a change of computeDecodingFilters alone. Plain values; any thread but
+// The filters are the renderer's default headphone decoder's, fitted to the set by magnitude
+// least squares (velmora_headphone_filters), the same filters velmora-render --binaural uses. Plain values; any thread but
 // the audio thread (it reads files and allocates).
 #pragma once
 

@@ -23,9 +23,11 @@ constexpr int kSectoralAcn[kSectoralChannels] = {0, 1, 3, 4, 8, 9, 15};
 // The longest filter a bank holds, and so the convolver's delay line.
 constexpr int kMaxFilterLength = 8192;
 constexpr int kMaxPartitions = kMaxFilterLength / kPartition;
-// The lag of every bank's filters behind the rendering they stand for (the equaliser's, a
-// linear-phase filter of 255 taps); shorter lags are padded to it.
-constexpr int kFilterDelay = 127;
+// The lag of every bank's filters behind the rendering they stand for: the fitted decoder starts
+// its filters 1 ms before the set's earliest arrival, and the equaliser (a linear-phase filter of
+// 255 taps) lags 127 samples, so at rates up to 192 kHz no set lags more than 192 + 127. Shorter
+// lags are padded to it, so that the latency is the same for every set, setting and rate.
+constexpr int kFilterDelay = 192 + 127;
 
 class FilterBank {
 public:

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kMonitorGain = 1;
 constexpr int kMonitorYaw = 2;
-constexpr int kMonitorLatency = 191;
+constexpr int kMonitorLatency = 383;
 
 bool runUntil(const std::function<bool()>& done, int timeoutMs)
 {
@@ -134,7 +134,7 @@ void checkMonitor(CheckLog& log, juce::AudioPluginFormat& format, const juce::Pl
     encoder->prepareToPlay(kSampleRate, kBlockSize);
     monitor->prepareToPlay(kSampleRate, kBlockSize);
     log.expect(monitor->getLatencySamples() == kMonitorLatency,
-               "the monitor reports its latency of 191 samples (JUCE reports " + juce::String(monitor->getLatencySamples())
+               "the monitor reports its latency of 383 samples (JUCE reports " + juce::String(monitor->getLatencySamples())
                    + ")");
     setParameter(*encoder, kParamX, normalisedPosition(0.0));
     setParameter(*encoder, kParamY, normalisedPosition(4.0));  // +90 degrees, left

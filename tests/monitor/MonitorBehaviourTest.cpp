@@ -95,7 +95,7 @@ TEST_F(MonitorBehaviour, TakesAmbisonicInputsOfEachOrderAndOnlyTwoEarsOut)
 
 TEST_F(MonitorBehaviour, ReportsItsLatencyBeforeProcessing)
 {
-    EXPECT_EQ(plugin->processor()->getLatencySamples(), 191u);
+    EXPECT_EQ(plugin->processor()->getLatencySamples(), 383u);
 }
 
 TEST_F(MonitorBehaviour, YawTurnsTheHeadSoASourceInFrontIsHeardAtTheRight)
@@ -114,7 +114,15 @@ TEST_F(MonitorBehaviour, YawTurnsTheHeadSoASourceInFrontIsHeardAtTheRight)
         // The glide of Yaw from 0 has ended well within the first 0.1 s.
         const Channels a = run(*turned, still(0.0, 24000), {512}, {{kYaw, yawNormalized(c.yaw)}});
         const Channels b = run(*facing, still(c.heardAt, 24000), {512});
-        EXPECT_LT(largestDifference(a, b, 12000), 1e-5) << c.yaw;
+        // Both are the same sound but for single-precision rounding (of the rotation on one side,
+        // of the encoding at the other angle on the other), which the convolution's few hundred
+        // taps add up: a difference of at most 3e-5 of the loudest sample heard (a wrong angle or
+        // sign differs by a tenth of it or more).
+        double loudest = 0.0;
+        for (const auto& ear : b)
+            for (size_t i = 12000; i < ear.size(); ++i)
+                loudest = std::max(loudest, std::fabs(static_cast<double>(ear[i])));
+        EXPECT_LT(largestDifference(a, b, 12000), 3e-5 * loudest) << c.yaw << ", loudest " << loudest;
     }
 }
 
@@ -158,16 +166,16 @@ TEST_F(MonitorBehaviour, BypassFadesToTheOmnidirectionalChannelInBothEarsWithThe
     start(*decoding);
     const Channels decoded = run(*decoding, mix, {100});
     const Channels heard = run(*plugin, mix, {100}, {{kBypass, 1.0}});
-    // A fade of 1024 frames from the decoding to W, then W alone, 191 frames late.
+    // A fade of 1024 frames from the decoding to W, then W alone, 383 frames late.
     for (size_t n = 0; n < 1024; ++n) {
         const float g = static_cast<float>(n + 1) / 1024.0f;
-        const float w = n >= 191 ? mix[0][n - 191] : 0.0f;
+        const float w = n >= 383 ? mix[0][n - 383] : 0.0f;
         for (size_t ear = 0; ear < 2; ++ear)
             ASSERT_NEAR(heard[ear][n], (1.0f - g) * decoded[ear][n] + g * w, 1e-6) << n;
     }
     for (size_t n = 1024; n < 8000; ++n) {
-        ASSERT_EQ(heard[0][n], mix[0][n - 191]) << n;
-        ASSERT_EQ(heard[1][n], mix[0][n - 191]) << n;
+        ASSERT_EQ(heard[0][n], mix[0][n - 383]) << n;
+        ASSERT_EQ(heard[1][n], mix[0][n - 383]) << n;
     }
 }
 

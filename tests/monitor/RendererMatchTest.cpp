@@ -91,7 +91,7 @@ TEST_P(RendererMatch, OutputIsTheRenderersHeadphoneFileDelayedByTheReportedLaten
     ASSERT_EQ(plugin->processor()->setBusArrangements(&input, 1, &output, 1), kResultTrue);
     start(*plugin);
     const uint32 latency = plugin->processor()->getLatencySamples();
-    EXPECT_EQ(latency, 191u) << "the partition and the equaliser's linear-phase delay";
+    EXPECT_EQ(latency, 383u) << "the partition, the fitted filters' pre-roll and the equaliser's linear-phase delay";
     // Blocks of 1 to 8192 frames, in an order that crosses every partition boundary differently.
     const Channels heard = run(*plugin, mix, {1, 63, 64, 65, 500, 8192, 3, 1024, 7});
 

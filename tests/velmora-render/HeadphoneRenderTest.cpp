@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 using VelmoraRender::ExitCode;
 
@@ -127,33 +128,41 @@ protected:
     }
 
     // The two ears of a source of noise at (x, y), order `order`.
-    Channels ears(double x, double y, int order = 3)
+    Channels ears(double x, double y, int order = 3, const std::string& decoder = "magls")
     {
-        const std::string name = "hp-" + number(x) + "-" + number(y) + "-" + std::to_string(order) + ".wav";
+        const std::string name =
+            "hp-" + number(x) + "-" + number(y) + "-" + std::to_string(order) + "-" + decoder + ".wav";
         render({path("noise.wav"), "--order", std::to_string(order), "--x", number(x), "--y", number(y), "--binaural",
-                path(name)});
+                path(name), "--decoder", decoder});
         return readAudio(name).channels;
     }
 };
 
 TEST_F(HeadphoneRender, ASourceOnTheLeftIsLouderAndEarlierInTheLeftEar)
 {
-    const Channels left = ears(0, 4);
-    const double ild = bandDb(powerSpectrum(left[0]), 1000, 4000) - bandDb(powerSpectrum(left[1]), 1000, 4000);
-    EXPECT_GE(ild, 6.0);
-    // Over the whole band, and below 1.5 kHz, where the time difference is what hearing uses.
-    const double lead = leadOfLeftEarMs(left[0], left[1]);
-    EXPECT_GE(lead, 0.4);
-    EXPECT_LE(lead, 0.9);
-    const double lowLead = leadOfLeftEarMs(left[0], left[1], 1500.0);
-    EXPECT_GE(lowLead, 0.4);
-    EXPECT_LE(lowLead, 0.9);
+    // Below 1.5 kHz, where the time difference is what hearing uses, for both decoders; over
+    // the whole band for the ring only: the fitted decoder keeps the responses' phase only
+    // below its cut-off and spends its freedom above it on the levels.
+    for (const std::string decoder : {"magls", "ring"}) {
+        const Channels left = ears(0, 4, 3, decoder);
+        const double ild = bandDb(powerSpectrum(left[0]), 1000, 4000) - bandDb(powerSpectrum(left[1]), 1000, 4000);
+        EXPECT_GE(ild, 6.0) << decoder;
+        const double lead = leadOfLeftEarMs(left[0], left[1]);
+        if (decoder == "ring") {
+            EXPECT_GE(lead, 0.4);
+            EXPECT_LE(lead, 0.9);
+        }
+        const double lowLead = leadOfLeftEarMs(left[0], left[1], 1500.0);
+        EXPECT_GE(lowLead, 0.4) << decoder;
+        EXPECT_LE(lowLead, 0.9) << decoder;
 
-    // Mirrored: the right ear leads.
-    const Channels right = ears(0, -4);
-    EXPECT_LE(bandDb(powerSpectrum(right[0]), 1000, 4000) - bandDb(powerSpectrum(right[1]), 1000, 4000), -6.0);
-    EXPECT_NEAR(leadOfLeftEarMs(right[0], right[1]), -lead, 0.05);
-    EXPECT_NEAR(leadOfLeftEarMs(right[0], right[1], 1500.0), -lowLead, 0.05);
+        // Mirrored: the right ear leads.
+        const Channels right = ears(0, -4, 3, decoder);
+        EXPECT_LE(bandDb(powerSpectrum(right[0]), 1000, 4000) - bandDb(powerSpectrum(right[1]), 1000, 4000), -6.0)
+            << decoder;
+        EXPECT_NEAR(leadOfLeftEarMs(right[0], right[1]), -lead, 0.05) << decoder;
+        EXPECT_NEAR(leadOfLeftEarMs(right[0], right[1], 1500.0), -lowLead, 0.05) << decoder;
+    }
 }
 
 TEST_F(HeadphoneRender, FrontAndBackReachBothEarsAlikeButSoundDifferent)
@@ -250,7 +259,7 @@ TEST_F(HeadphoneRender, ASetThatCannotServeIsRefusedAndNothingIsWritten)
         {{"--hrtf", path("missing.sofa")}, ExitCode::badHrtf, "HRTF set " + path("missing.sofa") + ": cannot read it"},
         {{"--hrtf", path("notes.sofa")}, ExitCode::badHrtf, "it is not a SOFA file"},
         {{"--hrtf", std::string(VELMORA_SOFA_FIXTURES) + "/elevated.sofa"}, ExitCode::badHrtf,
-         "no measurement near ear height"},
+         "no measurement at ear height"},
         {{"--plot", path("hp.wav")}, ExitCode::usage, "--plot and --binaural name the same file"},
         {{"--save-state", path("noise.wav")}, ExitCode::usage, "would overwrite the input"},
     };
@@ -267,4 +276,76 @@ TEST_F(HeadphoneRender, ASetThatCannotServeIsRefusedAndNothingIsWritten)
     const CommandResult noBinaural = run({path("noise.wav"), "-o", path("out.wav"), "--hrtf", path("notes.sofa")});
     EXPECT_EQ(noBinaural.code, static_cast<int>(ExitCode::usage));
     EXPECT_NE(noBinaural.err.find("--hrtf requires --binaural"), std::string::npos) << noBinaural.err;
+}
+
+// The designed filters are kept for the process by set and design: asking for the other decoder
+// designs its own, and asking again gets the first one's exact output.
+TEST_F(HeadphoneRender, EachDecoderRendersItsOwnFiltersFromTheCache)
+{
+    const Channels ring = ears(3, 2, 2, "ring");
+    const Channels magls = ears(3, 2, 2, "magls");
+    EXPECT_NE(firstDifference(ring, magls), "");
+    render({path("noise.wav"), "--order", "2", "--x", "3", "--y", "2", "--binaural", path("again.wav"), "--decoder",
+            "ring"});
+    EXPECT_EQ(firstDifference(readAudio("again.wav").channels, ring), "");
+    render({path("noise.wav"), "--order", "2", "--x", "3", "--y", "2", "--binaural", path("covariance.wav"),
+            "--covariance"});
+    EXPECT_NE(firstDifference(readAudio("covariance.wav").channels, magls), "");
+}
+
+// --timing names the decoder that made the headphone filters beside the headphones' time, and
+// only when there is a headphone file.
+TEST_F(HeadphoneRender, TimingNamesTheDecoderOfTheFilters)
+{
+    for (const std::string decoder : {"magls", "ring"}) {
+        const CommandResult timed = run({path("noise.wav"), "-o", path("out.wav"), "--binaural", path("hp.wav"),
+                                         "--decoder", decoder, "--timing", "--quiet"});
+        ASSERT_EQ(timed.code, 0) << timed.err;
+        EXPECT_NE(timed.err.find("s (" + decoder + " filters "), std::string::npos) << timed.err;
+        EXPECT_NE(timed.err.find("loudness "), std::string::npos) << timed.err;
+    }
+    const CommandResult plain = run({path("noise.wav"), "-o", path("out.wav"), "--timing", "--quiet"});
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    EXPECT_EQ(plain.err.find("filters"), std::string::npos) << plain.err;
+}
+
+TEST_F(HeadphoneRender, DecoderOptionsThatCannotApplyAreUsageErrors)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--binaural", path("hp.wav"), "--decoder", "nearest"}, R"(--decoder: must be "magls" or "ring", not "nearest")"},
+        {{"--decoder", "ring"}, "--decoder requires --binaural"},
+        {{"--covariance"}, "--covariance requires --binaural"},
+        {{"--binaural", path("hp.wav"), "--decoder", "ring", "--covariance"},
+         "--covariance: only the magls decoder takes it"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {path("noise.wav"), "-o", path("out.wav")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CommandResult result = run(args);
+        EXPECT_EQ(result.code, static_cast<int>(ExitCode::usage)) << c.message << ": " << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+}
+
+// --decoder ring renders exactly what the renderer rendered before the fitted decoder came (the
+// digest was taken when the two were compared byte for byte, at orders 1 to 3, 44.1 and 48 kHz;
+// the same in the GCC, sanitizer and Clang builds).
+TEST_F(HeadphoneRender, TheRingDecoderKeepsItsBytes)
+{
+    render({path("noise.wav"), "--orbit", "0.4", "--binaural", path("ring.wav"), "--decoder", "ring"});
+    const Channels hp = readAudio("ring.wav").channels;
+    std::uint64_t digest = 1469598103934665603ull;
+    for (const std::vector<float>& ear : hp)
+        for (float s : ear) {
+            unsigned char bytes[sizeof s];
+            std::memcpy(bytes, &s, sizeof s);
+            for (unsigned char b : bytes)
+                digest = (digest ^ b) * 1099511628211ull;
+        }
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
+    EXPECT_EQ(std::string(text), "47b9f3d1b90c9751");
 }

@@ -6,8 +6,8 @@
 // A job is one render: "output" and either a source ("file" with the scene's source keys
 // "channel", "mix", "gain_db", "x", "y", "path", "orbit", "radius") or a "scene"; the render's
 // options "order", "block", "norm" ("sn3d", "n3d"), "fuma", "subtype", "state", "save_state",
-// "plot", "binaural" and "hrtf"; and a "name" for its messages (default: the output's file
-// name), kept escaped and cut for printing. Relative file names are taken from the batch file's
+// "plot", "binaural", "hrtf", "decoder" ("magls", "ring") and "covariance"; and a "name" for its
+// messages (default: the output's file name), kept escaped and cut for printing. Relative file names are taken from the batch file's
 // folder. The keys are read by JsonSettings and checked by RenderRules, as a scene's are. Errors
 // of the file (badBatch), found before any job starts: unknown keys, bad values, two jobs that
 // write one file, and a job that writes what any job reads (its own inputs, another's, the

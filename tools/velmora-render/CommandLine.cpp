@@ -46,7 +46,7 @@ const char* const kExitCodes = R"(Exit codes:
   13   the plug-in bundle is missing or does not load
   14   the plug-in refuses the buses of the order asked for, or refuses to process a block
   15   the output would not be finite (a gain too large)
-  16   the HRTF set (--hrtf) is missing, not SOFA, or has no measurement near ear height
+  16   the HRTF set (--hrtf) is missing, not a regular file, not SOFA, silent or not finite, or has too few measurements at ear height for the order
   17   a batch file is missing, not JSON, or describes a job wrongly (nothing is rendered)
   18   some jobs of a batch failed (each is named with its reason); the others were rendered
   130  interrupted (SIGINT or SIGTERM)
@@ -90,10 +90,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     RenderOptions& o = result.options;
     GivenRender given;
 
-    std::string input, scene, output, binaural, hrtf, norm, subtype, state, saveState, plot, path;
+    std::string input, scene, output, binaural, hrtf, decoder, norm, subtype, state, saveState, plot, path;
     long long order = 3, block = 512, channel = 1;
     double gain = 0.0, x = 0.0, y = 0.0, orbit = 0.0, radius = 4.0;
-    bool mix = false, fuma = false;
+    bool mix = false, fuma = false, covariance = false;
 
     CLI::App app{"velmora-render: encodes mono sources into horizontal-plane Ambisonics (ACN order) with the "
                  "Velmora plug-in, loaded as a host loads it",
@@ -142,6 +142,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     auto* hrtfOption = app.add_option("--hrtf", hrtf, "SOFA HRTF set for --binaural (default: " +
                                                           std::string(kDefaultHrtfSet) + ", MIT KEMAR)")
                            ->type_name("FILE");
+    auto* decoderOption = app.add_option("--decoder", decoder,
+                                         "Headphone decoder for --binaural: magls (fitted to the HRTF set) or ring "
+                                         "(virtual loudspeakers)")
+                              ->type_name("NAME")->default_str("magls");
+    auto* covarianceOption = app.add_flag("--covariance", covariance,
+                                          "magls: match the interaural covariance of diffuse sound to the HRTF set's");
     auto* batchOption = app.add_option("--batch", result.batchFile,
                                        "JSON list of renders to run side by side (beside it only -j, --plugin, -q, --timing)")
                             ->type_name("FILE");
@@ -193,6 +199,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     take(plotOption, plot, given.plot);
     take(binauralOption, binaural, given.binaural);
     take(hrtfOption, hrtf, given.hrtf);
+    take(decoderOption, decoder, given.decoder);
+    if (covarianceOption->count() > 0)
+        given.covariance = true;
     given.batch = batchOption->count() > 0;
     given.jobs = jobsOption->count() > 0;
 

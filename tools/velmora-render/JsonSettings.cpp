@@ -16,7 +16,7 @@ const std::vector<Setting>& jobSettings()
         std::vector<Setting> all = sourceSettings();
         for (Setting s : {Setting::scene, Setting::output, Setting::order, Setting::block, Setting::norm, Setting::fuma,
                           Setting::subtype, Setting::state, Setting::saveState, Setting::plot, Setting::binaural,
-                          Setting::hrtf, Setting::name})
+                          Setting::hrtf, Setting::decoder, Setting::covariance, Setting::name})
             all.push_back(s);
         return all;
     }();
@@ -130,6 +130,8 @@ GivenRender readGivenRender(const json& entry, const RuleContext& context)
                                  {Setting::plot, &given.plot}, {Setting::binaural, &given.binaural},
                                  {Setting::hrtf, &given.hrtf}})
         read.text(setting, *into, "a file name");
+    read.text(Setting::decoder, given.decoder, "a text");
+    read.flag(Setting::covariance, given.covariance);
     read.text(Setting::name, given.name, "a text");
     return given;
 }

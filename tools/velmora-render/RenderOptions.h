@@ -3,6 +3,7 @@
 // read by the renderer; all on the renderer's thread.
 #pragma once
 
+#include "HeadphoneDecoder.h"
 #include "OutputLayout.h"
 #include "AmbisonicCoefficients.h"
 
@@ -51,6 +52,8 @@ struct RenderOptions {
     std::string plotFile;       // --plot
     std::string binauralFile;   // --binaural: the headphone rendering
     std::string hrtfFile;       // --hrtf; empty: the default set
+    HeadphoneDecoder decoder = HeadphoneDecoder::magls;  // --decoder
+    bool covariance = false;    // --covariance: the magls decoder's diffuse-field covariance constraint
     std::string bundlePath;     // --plugin
     bool quiet = false;
     bool timing = false;

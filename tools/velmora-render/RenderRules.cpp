@@ -40,6 +40,8 @@ constexpr SettingSpelling kSpellings[] = {
     {Setting::plot, "--plot", "plot"},
     {Setting::binaural, "--binaural", "binaural"},
     {Setting::hrtf, "--hrtf", "hrtf"},
+    {Setting::decoder, "--decoder", "decoder"},
+    {Setting::covariance, "--covariance", "covariance"},
     {Setting::name, nullptr, "name"},
     {Setting::batch, "--batch", nullptr},
     {Setting::jobs, "--jobs", nullptr},
@@ -82,7 +84,7 @@ constexpr Setting kBatchReplaces[] = {
     Setting::file,   Setting::channel, Setting::mix,   Setting::gain,      Setting::x,       Setting::y,
     Setting::path,   Setting::orbit,   Setting::radius, Setting::scene,    Setting::output,  Setting::order,
     Setting::block,  Setting::norm,    Setting::fuma,  Setting::subtype,   Setting::state,   Setting::saveState,
-    Setting::plot,   Setting::binaural, Setting::hrtf,
+    Setting::plot,   Setting::binaural, Setting::hrtf,  Setting::decoder,   Setting::covariance,
 };
 
 std::vector<Exclusion> exclusions()
@@ -98,6 +100,8 @@ std::vector<Exclusion> exclusions()
 constexpr Need kNeeds[] = {
     {Setting::radius, Setting::orbit},
     {Setting::hrtf, Setting::binaural},
+    {Setting::decoder, Setting::binaural},
+    {Setting::covariance, Setting::binaural},
     {Setting::jobs, Setting::batch},
 };
 
@@ -206,6 +210,7 @@ std::vector<Setting> givenSettings(const GivenRender& g)
         {g.subtype.has_value(), Setting::subtype},   {g.state.has_value(), Setting::state},
         {g.saveState.has_value(), Setting::saveState}, {g.plot.has_value(), Setting::plot},
         {g.binaural.has_value(), Setting::binaural}, {g.hrtf.has_value(), Setting::hrtf},
+        {g.decoder.has_value(), Setting::decoder},   {g.covariance.has_value(), Setting::covariance},
         {g.name.has_value(), Setting::name},         {g.batch, Setting::batch},
         {g.jobs, Setting::jobs},
     };
@@ -355,6 +360,14 @@ RenderOptions resolveRender(const GivenRender& given, const RuleContext& context
     if (given.subtype && !sampleFormatNamed(*given.subtype, o.subtype))
         context.fail(valuePrefix(context, Setting::subtype) +
                      "must be one of \"float\", \"double\", \"pcm16\", \"pcm24\", \"pcm32\", not " + quoted(*given.subtype));
+    if (given.decoder && !headphoneDecoderNamed(*given.decoder, o.decoder))
+        context.fail(valuePrefix(context, Setting::decoder) + "must be \"magls\" or \"ring\", not " + quoted(*given.decoder));
+    if (given.covariance && *given.covariance) {
+        if (o.decoder != HeadphoneDecoder::magls)
+            context.fail(commandLine ? "--covariance: only the magls decoder takes it"
+                                     : context.name(Setting::covariance) + " is for the \"magls\" decoder only");
+        o.covariance = true;
+    }
 
     const std::pair<const std::optional<std::string>*, std::pair<Setting, std::string*>> files[] = {
         {&given.state, {Setting::state, &o.stateFile}},         {&given.saveState, {Setting::saveState, &o.saveStateFile}},

@@ -22,7 +22,7 @@ enum class Setting {
     // a source's
     file, channel, mix, gain, x, y, path, orbit, radius,
     // a render's
-    scene, output, order, block, norm, fuma, subtype, state, saveState, plot, binaural, hrtf,
+    scene, output, order, block, norm, fuma, subtype, state, saveState, plot, binaural, hrtf, decoder, covariance,
     // a batch job's
     name,
     // the command's
@@ -86,6 +86,8 @@ struct GivenRender {
     std::optional<std::string> plot;
     std::optional<std::string> binaural;
     std::optional<std::string> hrtf;
+    std::optional<std::string> decoder;
+    std::optional<bool> covariance;
     std::optional<std::string> name;
     bool batch = false;
     bool jobs = false;

@@ -383,9 +383,16 @@ private:
                 throw RenderError(ExitCode::usage, "--binaural " + options_.binauralFile +
                                                        ": the headphone file is written as float WAV; name it .wav");
             Stopwatch watch(time_.headphones);
+            HeadphoneDesign design;
+            design.decoder = options_.decoder;
+            design.order = options_.order;
+            design.sampleRate = report_.sampleRate;
+            design.covariance = options_.covariance;
             headphones_.emplace(options_.binauralFile,
-                                options_.hrtfFile.empty() ? kDefaultHrtfSet : options_.hrtfFile, options_.order,
-                                report_.sampleRate, chunk_, totalFrames_);
+                                options_.hrtfFile.empty() ? kDefaultHrtfSet : options_.hrtfFile, design, chunk_,
+                                totalFrames_);
+            time_.headphoneFilters = headphones_->designSeconds();
+            time_.headphoneDecoder = headphoneDecoderName(options_.decoder);
         }
         writer_.emplace(*output_, report_.layout, report_.sampleRate, format_.subtype, totalFrames_, format_.major);
     }

@@ -54,6 +54,8 @@ struct RenderTimings {
     double writeWaited = 0.0;  // the part of it the render waited for
     double plot = 0.0;    // accumulating and drawing the direction map
     double headphones = 0.0;  // the headphone file: reading the HRTF set, filtering, writing
+    double headphoneFilters = 0.0;  // the part of it spent reading the set and designing its filters
+    std::string headphoneDecoder;   // the decoder that designed them; empty without a headphone file
     double loudness = 0.0;    // the loudness of the sources, W and the headphones, on threads beside the rest
     double loudnessWaited = 0.0;  // the part of it the render waited for
     double total = 0.0;

@@ -115,13 +115,17 @@ std::string loudnessOf(const RenderReport& report)
 
 std::string timingOf(const RenderTimings& t, const char* after = "")
 {
-    char text[384];
+    // With a headphone file: which decoder made its filters and how long that took.
+    char filters[80] = "";
+    if (!t.headphoneDecoder.empty())
+        std::snprintf(filters, sizeof filters, " (%s filters %.3f s)", t.headphoneDecoder.c_str(), t.headphoneFilters);
+    char text[480];
     std::snprintf(text, sizeof text,
                   "timing: encoder %.3f s, reading %.3f s, mixing and levels %.3f s, writing %.3f s (beside the rest, "
-                  "%.3f s waited for), plot %.3f s, headphones %.3f s, loudness %.3f s (beside the rest, %.3f s "
+                  "%.3f s waited for), plot %.3f s, headphones %.3f s%s, loudness %.3f s (beside the rest, %.3f s "
                   "waited for), total %.3f s%s",
-                  t.encode, t.read, t.mix, t.write, t.writeWaited, t.plot, t.headphones, t.loudness, t.loudnessWaited,
-                  t.total, after);
+                  t.encode, t.read, t.mix, t.write, t.writeWaited, t.plot, t.headphones, filters, t.loudness,
+                  t.loudnessWaited, t.total, after);
     return text;
 }
 
@@ -213,10 +217,14 @@ int runBatchCommand(const CommandLine& command, const EncoderFactory& factory, C
             const RenderTimings& t = o.report.timings;
             for (auto [into, from] : {std::pair{&sum.encode, t.encode}, {&sum.read, t.read}, {&sum.mix, t.mix},
                                       {&sum.write, t.write}, {&sum.writeWaited, t.writeWaited}, {&sum.plot, t.plot},
-                                      {&sum.headphones, t.headphones},
+                                      {&sum.headphones, t.headphones}, {&sum.headphoneFilters, t.headphoneFilters},
                                       {&sum.loudness, t.loudness}, {&sum.loudnessWaited, t.loudnessWaited},
                                       {&sum.total, t.total}})
                 *into += from;
+            if (!t.headphoneDecoder.empty())
+                sum.headphoneDecoder = sum.headphoneDecoder.empty() || sum.headphoneDecoder == t.headphoneDecoder
+                                           ? t.headphoneDecoder
+                                           : "headphone";
         } else if (o.started && o.code != ExitCode::interrupted) {
             failed += (failed.empty() ? "" : ", ") + jobLabel(jobs, i);
         }

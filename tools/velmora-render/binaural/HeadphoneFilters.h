@@ -1,7 +1,9 @@
 // HeadphoneFilters: the whole headphone rendering of one Ambisonic order as one filter per ACN
-// channel and ear. The channels are decoded to the virtual loudspeakers of a RingDecoder, each
-// loudspeaker is heard through the HRTF set's pair measured nearest to it, and since all of that
-// is linear, the decoding gains are folded into the responses before any audio is filtered.
+// channel and ear, whichever decoder designed it (HeadphoneDecoder; the fitted one is
+// MagLsDecoder). This file also folds the ring decoder's: the channels are decoded to the
+// virtual loudspeakers of a RingDecoder, each loudspeaker is heard through the HRTF set's pair
+// measured nearest to it, and since all of that is linear, the decoding gains are folded into
+// the responses before any audio is filtered.
 // The ring is as dense as the set allows, up to 36 loudspeakers (every 10 degrees): the sparser
 // rings that the order would allow sample the HRTFs so coarsely that, above about 1 kHz, where the
 // responses change quickly with direction, the few loudspeakers' own directions show (a first-
@@ -27,7 +29,7 @@ enum Ear { kLeftEar = 0, kRightEar = 1 };
 
 struct HeadphoneFilters {
     int order = 0;
-    int loudspeakers = 0;  // of the ring used
+    int loudspeakers = 0;  // of the ring used; 0 for the fitted decoder
     double sampleRate = 0.0;
     int length = 0;  // samples of every non-empty filter
     int delay = 0;   // samples by which the filters lag the rendering they stand for

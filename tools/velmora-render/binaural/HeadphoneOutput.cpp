@@ -5,6 +5,7 @@
 #include "RenderError.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,12 +17,13 @@ namespace VelmoraRender {
 
 namespace {
 
-// The folded filters of a set, an order and a rate, kept for the life of the process, so that the
-// jobs of a batch read and fold their set once (reading the default set alone takes 80 ms). A
-// file is known by its path, size and modification time: a set changed on disk is read again.
-const HeadphoneFilters& filtersFrom(const std::string& hrtfFile, int order, int sampleRate)
+// The filters of a set and a design, kept for the life of the process, so that the jobs of a
+// batch read their set and design its filters once (reading the default set alone takes 80 ms).
+// A file is known by its path, size and modification time: a set changed on disk is read again.
+// `seconds` gets the time the design took (0 when it was kept).
+const HeadphoneFilters& filtersFrom(const std::string& hrtfFile, const HeadphoneDesign& design, double& seconds)
 {
-    using Key = std::tuple<std::string, std::uintmax_t, std::filesystem::file_time_type, int, int>;
+    using Key = std::tuple<std::string, std::uintmax_t, std::filesystem::file_time_type, HeadphoneDesign>;
     static std::mutex lock;
     static std::map<Key, std::unique_ptr<const HeadphoneFilters>> folded;
 
@@ -31,12 +33,20 @@ const HeadphoneFilters& filtersFrom(const std::string& hrtfFile, int order, int 
     const std::filesystem::file_time_type time = std::filesystem::last_write_time(hrtfFile, timeError);
     const std::filesystem::path canonical = std::filesystem::weakly_canonical(hrtfFile, pathError);
     const Key key{pathError ? hrtfFile : canonical.string(), sizeError ? 0 : size,
-                  timeError ? std::filesystem::file_time_type{} : time, order, sampleRate};
+                  timeError ? std::filesystem::file_time_type{} : time, design};
     std::lock_guard<std::mutex> guard(lock);
     auto& entry = folded[key];
+    seconds = 0.0;
     if (!entry) {
-        const HrtfSet set(hrtfFile);  // throws for a bad set, which then stays unkept
-        entry = std::make_unique<const HeadphoneFilters>(foldHeadphoneFilters(set, order, sampleRate));
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            const HrtfSet set(hrtfFile);
+            entry = std::make_unique<const HeadphoneFilters>(designHeadphoneFilters(set, design));
+        } catch (...) {
+            folded.erase(key);  // a bad set stays unkept
+            throw;
+        }
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     return *entry;
 }
@@ -54,12 +64,13 @@ OutputLayout headphoneLayout()
 
 }  // namespace
 
-HeadphoneOutput::HeadphoneOutput(const std::string& target, const std::string& hrtfFile, int order, int sampleRate,
+HeadphoneOutput::HeadphoneOutput(const std::string& target, const std::string& hrtfFile, const HeadphoneDesign& design,
                                  int maxFrames, std::int64_t frames)
-    : sampleRate_(sampleRate), renderer_(filtersFrom(hrtfFile, order, sampleRate), maxFrames),
+    : sampleRate_(static_cast<int>(design.sampleRate)),
+      renderer_(filtersFrom(hrtfFile, design, designSeconds_), maxFrames),
       file_(target, ExitCode::outputUnwritable),
-      writer_(file_, headphoneLayout(), sampleRate, SF_FORMAT_FLOAT, frames),
-      meter_(2, sampleRate, true, maxFrames),
+      writer_(file_, headphoneLayout(), sampleRate_, SF_FORMAT_FLOAT, frames),
+      meter_(2, sampleRate_, true, maxFrames),
       left_(static_cast<std::size_t>(std::max(maxFrames, renderer_.latency()))), right_(left_.size()),
       interleaved_(2 * left_.size())
 {

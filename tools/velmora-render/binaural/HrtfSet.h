@@ -26,12 +26,24 @@ struct HrirPair {
     double elevationDegrees = 0.0;
 };
 
+// Where a measurement was taken: degrees of azimuth (0 front, 90 left) and elevation, and metres.
+struct MeasurementPosition {
+    double azimuthDegrees = 0.0;
+    double elevationDegrees = 0.0;
+    double radius = 0.0;
+};
+
 class HrtfSet {
 public:
     static constexpr double kNearestToleranceDegrees = 10.0;
+    // How long a file may take to read before it is refused as damaged (libmysofa loops for ever
+    // on some); tests shorten it. Any thread.
+    static constexpr int kReadDeadlineMilliseconds = 10000;
+    static void setReadDeadline(int milliseconds);
 
     // Loads and checks the set; throws RenderError (badHrtf) naming the file when it is missing,
-    // not a SOFA file, not a set of two-ear impulse responses, or unusable.
+    // not a regular file, not a SOFA file, not a set of two-ear impulse responses, silent, or
+    // otherwise unusable.
     explicit HrtfSet(const std::string& path);
     ~HrtfSet();
     HrtfSet(const HrtfSet&) = delete;
@@ -48,6 +60,11 @@ public:
     // The pair measured nearest to `azimuth` (radians, 0 front, pi/2 left) at ear height, at
     // `sampleRate`. Throws RenderError (badHrtf) when no measurement lies near that direction.
     HrirPair nearestPair(double azimuth, double sampleRate) const;
+
+    // Measurement `index` (0 .. measurements() - 1): where it was taken, and its pair of
+    // responses at `sampleRate`.
+    MeasurementPosition position(int index) const;
+    HrirPair pair(int index, double sampleRate) const;
 
 private:
     int nearestIndex(double azimuth) const;  // -1 when the lookup finds none
