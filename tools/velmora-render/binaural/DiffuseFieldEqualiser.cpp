@@ -1,7 +1,7 @@
 #include "DiffuseFieldEqualiser.h"
 
-#include "FftwPlanning.h"
 #include "KaiserWindow.h"
+#include "RealTransform.h"
 
 #include <fftw3.h>
 
@@ -18,60 +18,41 @@ constexpr double kLargestCorrection = 3.981071705534972;  // 12 dB from the medi
 constexpr double kKaiserBeta = 6.0;
 
 
-// Real transforms of one size, planned once.
+// The equaliser's spectra, on real transforms of one size.
 class Transform {
 public:
-    explicit Transform(int size) : size_(size)
-    {
-        time_ = fftw_alloc_real(static_cast<std::size_t>(size));
-        spectrum_ = fftw_alloc_complex(static_cast<std::size_t>(size / 2 + 1));
-        std::lock_guard<std::mutex> guard(fftwPlannerLock());
-        forward_ = fftw_plan_dft_r2c_1d(size, time_, spectrum_, FFTW_ESTIMATE);
-        inverse_ = fftw_plan_dft_c2r_1d(size, spectrum_, time_, FFTW_ESTIMATE);
-    }
-    ~Transform()
-    {
-        {
-            std::lock_guard<std::mutex> guard(fftwPlannerLock());
-            fftw_destroy_plan(forward_);
-            fftw_destroy_plan(inverse_);
-        }
-        fftw_free(time_);
-        fftw_free(spectrum_);
-    }
-    Transform(const Transform&) = delete;
-    Transform& operator=(const Transform&) = delete;
+    explicit Transform(int size) : transform_(size) {}
 
-    int bins() const { return size_ / 2 + 1; }
+    int bins() const { return transform_.bins(); }
 
     // Adds weight x |spectrum of `response`|^2 into `power`.
     void addPower(const std::vector<float>& response, double weight, std::vector<double>& power)
     {
-        std::fill(time_, time_ + size_, 0.0);
-        std::copy(response.begin(), response.begin() + std::min<std::ptrdiff_t>(response.size(), size_), time_);
-        fftw_execute(forward_);
+        const int size = transform_.size();
+        double* time = transform_.time();
+        std::fill(time, time + size, 0.0);
+        std::copy(response.begin(), response.begin() + std::min<std::ptrdiff_t>(response.size(), size), time);
+        transform_.forward();
+        const fftw_complex* spectrum = transform_.spectrum();
         for (int k = 0; k < bins(); ++k)
-            power[k] += weight * (spectrum_[k][0] * spectrum_[k][0] + spectrum_[k][1] * spectrum_[k][1]);
+            power[k] += weight * (spectrum[k][0] * spectrum[k][0] + spectrum[k][1] * spectrum[k][1]);
     }
 
-    // The zero-phase response of the real, even spectrum `gain`: time_[n] for n around 0 (negative
+    // The zero-phase response of the real, even spectrum `gain`: time[n] for n around 0 (negative
     // n at the end), scaled to unit-gain convention.
     const double* zeroPhase(const std::vector<double>& gain)
     {
+        fftw_complex* spectrum = transform_.spectrum();
         for (int k = 0; k < bins(); ++k) {
-            spectrum_[k][0] = gain[k] / size_;
-            spectrum_[k][1] = 0.0;
+            spectrum[k][0] = gain[k] / transform_.size();
+            spectrum[k][1] = 0.0;
         }
-        fftw_execute(inverse_);
-        return time_;
+        transform_.inverse();
+        return transform_.time();
     }
 
 private:
-    int size_;
-    double* time_;
-    fftw_complex* spectrum_;
-    fftw_plan forward_;
-    fftw_plan inverse_;
+    RealTransform transform_;
 };
 
 int transformSizeFor(int length)

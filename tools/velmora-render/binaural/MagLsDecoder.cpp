@@ -3,8 +3,8 @@
 #include "CircularHarmonics.h"
 #include "CovarianceConstraint.h"
 #include "DiffuseFieldEqualiser.h"
-#include "FftwPlanning.h"
 #include "MathConstants.h"
+#include "RealTransform.h"
 #include "RenderError.h"
 
 #include <Eigen/Dense>
@@ -14,7 +14,6 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
-#include <mutex>
 #include <numeric>
 
 namespace VelmoraRender {
@@ -94,65 +93,46 @@ double magnitudeShare(double hz, double cutoffHz)
     return s * s;
 }
 
-// Real transforms of one size, planned once: the responses' spectra and the filters' inverse.
+// The responses' spectra and the filters' inverse, on real transforms of one size.
 class Spectra {
 public:
-    explicit Spectra(int size) : size_(size)
-    {
-        time_ = fftw_alloc_real(static_cast<std::size_t>(size));
-        spectrum_ = fftw_alloc_complex(static_cast<std::size_t>(size / 2 + 1));
-        std::lock_guard<std::mutex> guard(fftwPlannerLock());
-        forward_ = fftw_plan_dft_r2c_1d(size, time_, spectrum_, FFTW_ESTIMATE);
-        inverse_ = fftw_plan_dft_c2r_1d(size, spectrum_, time_, FFTW_ESTIMATE);
-    }
-    ~Spectra()
-    {
-        {
-            std::lock_guard<std::mutex> guard(fftwPlannerLock());
-            fftw_destroy_plan(forward_);
-            fftw_destroy_plan(inverse_);
-        }
-        fftw_free(time_);
-        fftw_free(spectrum_);
-    }
-    Spectra(const Spectra&) = delete;
-    Spectra& operator=(const Spectra&) = delete;
+    explicit Spectra(int size) : transform_(size) {}
 
-    int bins() const { return size_ / 2 + 1; }
+    int bins() const { return transform_.bins(); }
 
     // The spectrum of response[first ..] (zeros before its start and past its end).
     std::vector<Complex> of(const std::vector<float>& response, long first)
     {
-        for (int n = 0; n < size_; ++n) {
+        double* time = transform_.time();
+        for (int n = 0; n < transform_.size(); ++n) {
             const long at = first + n;
-            time_[n] = at >= 0 && at < static_cast<long>(response.size()) ? response[static_cast<std::size_t>(at)] : 0.0;
+            time[n] = at >= 0 && at < static_cast<long>(response.size()) ? response[static_cast<std::size_t>(at)] : 0.0;
         }
-        fftw_execute(forward_);
+        transform_.forward();
+        const fftw_complex* spectrum = transform_.spectrum();
         std::vector<Complex> result(static_cast<std::size_t>(bins()));
         for (int k = 0; k < bins(); ++k)
-            result[static_cast<std::size_t>(k)] = {spectrum_[k][0], spectrum_[k][1]};
+            result[static_cast<std::size_t>(k)] = {spectrum[k][0], spectrum[k][1]};
         return result;
     }
 
     // The first `length` samples of the real signal whose spectrum is `bins`.
-    std::vector<float> inverse(const std::vector<Complex>& spectrum, int length)
+    std::vector<float> inverse(const std::vector<Complex>& bins, int length)
     {
-        for (int k = 0; k < bins(); ++k) {
-            spectrum_[k][0] = spectrum[static_cast<std::size_t>(k)].real() / size_;
-            spectrum_[k][1] = spectrum[static_cast<std::size_t>(k)].imag() / size_;
+        fftw_complex* spectrum = transform_.spectrum();
+        const double size = transform_.size();
+        for (int k = 0; k < this->bins(); ++k) {
+            spectrum[k][0] = bins[static_cast<std::size_t>(k)].real() / size;
+            spectrum[k][1] = bins[static_cast<std::size_t>(k)].imag() / size;
         }
-        spectrum_[0][1] = 0.0;
-        spectrum_[bins() - 1][1] = 0.0;
-        fftw_execute(inverse_);
-        return std::vector<float>(time_, time_ + length);
+        spectrum[0][1] = 0.0;
+        spectrum[this->bins() - 1][1] = 0.0;
+        transform_.inverse();
+        return std::vector<float>(transform_.time(), transform_.time() + length);
     }
 
 private:
-    int size_;
-    double* time_;
-    fftw_complex* spectrum_;
-    fftw_plan forward_;
-    fftw_plan inverse_;
+    RealTransform transform_;
 };
 
 }  // namespace
