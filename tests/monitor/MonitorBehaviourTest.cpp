@@ -44,15 +44,6 @@ Channels still(double azimuth, int frames)
     return mix;
 }
 
-double largestDifference(const Channels& a, const Channels& b, size_t from)
-{
-    double worst = 0.0;
-    for (size_t ear = 0; ear < 2; ++ear)
-        for (size_t i = from; i < a[ear].size(); ++i)
-            worst = std::max(worst, std::fabs(static_cast<double>(a[ear][i]) - b[ear][i]));
-    return worst;
-}
-
 double energy(const std::vector<float>& x, size_t from)
 {
     double sum = 0.0;

@@ -53,3 +53,6 @@ protected:
 // A horizontal third-order mix (16 channels, ACN/SN3D) of white noise circling the listener once
 // per `turnSeconds`, `frames` long, reproducible from `seed`.
 Channels orbitingNoise(int frames, double rate, double turnSeconds, uint32_t seed);
+
+// The largest difference between the two ears' samples of `a` and `b` from frame `from` on.
+double largestDifference(const Channels& a, const Channels& b, size_t from);

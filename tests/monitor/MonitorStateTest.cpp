@@ -49,15 +49,6 @@ const std::vector<double> kDefaults = {0.0, 0.0, 1.0, 3.0};
 
 std::string fixture(const char* name) { return std::string(VELMORA_SOFA_FIXTURES) + "/" + name; }
 
-double largestDifference(const Channels& a, const Channels& b, size_t from)
-{
-    double worst = 0.0;
-    for (size_t ear = 0; ear < 2; ++ear)
-        for (size_t i = from; i < a[ear].size(); ++i)
-            worst = std::max(worst, std::fabs(static_cast<double>(a[ear][i]) - b[ear][i]));
-    return worst;
-}
-
 }  // namespace
 
 TEST_F(MonitorState, AFreshBlobIsVersionedAndNamesTheDefaultSet)
