@@ -1,6 +1,8 @@
 // The bundle the fuzzers load; see FuzzBundle.h.
 #include "FuzzBundle.h"
 
+#include "public.sdk/source/common/memorystream.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -39,6 +41,21 @@ std::unique_ptr<VST3Host::HostedPlugin> FuzzBundle::newInstance()
         std::abort();
     }
     return instance;
+}
+
+std::vector<uint8_t> saveState(Steinberg::Vst::IComponent* component)
+{
+    Steinberg::MemoryStream stream;
+    if (component->getState(&stream) != Steinberg::kResultOk)
+        return {};
+    const auto* bytes = reinterpret_cast<const uint8_t*>(stream.getData());
+    return std::vector<uint8_t>(bytes, bytes + stream.getSize());
+}
+
+Steinberg::tresult restore(Steinberg::Vst::IComponent* component, std::vector<uint8_t> bytes)
+{
+    Steinberg::MemoryStream stream(bytes.data(), static_cast<Steinberg::TSize>(bytes.size()));
+    return component->setState(&stream);
 }
 
 }  // namespace VelmoraFuzz

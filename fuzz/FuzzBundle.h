@@ -8,9 +8,12 @@
 #include "HostedPlugin.h"
 #include "PluginModule.h"
 
+#include "pluginterfaces/vst/ivstcomponent.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace VelmoraFuzz {
 
@@ -30,5 +33,9 @@ private:
     Steinberg::Vst::HostApplication hostApplication;
     VST3Host::RecordingComponentHandler componentHandler;
 };
+
+// The component's state as bytes (empty when getState fails), and the state given back to it.
+std::vector<uint8_t> saveState(Steinberg::Vst::IComponent* component);
+Steinberg::tresult restore(Steinberg::Vst::IComponent* component, std::vector<uint8_t> bytes);
 
 }  // namespace VelmoraFuzz

@@ -15,23 +15,10 @@
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
+using VelmoraFuzz::restore;
+using VelmoraFuzz::saveState;
 
 namespace {
-
-std::vector<uint8_t> saveState(IComponent* component)
-{
-    MemoryStream stream;
-    if (component->getState(&stream) != kResultOk)
-        return {};
-    const auto* bytes = reinterpret_cast<const uint8_t*>(stream.getData());
-    return std::vector<uint8_t>(bytes, bytes + stream.getSize());
-}
-
-tresult restore(IComponent* component, std::vector<uint8_t> bytes)
-{
-    MemoryStream stream(bytes.data(), static_cast<TSize>(bytes.size()));
-    return component->setState(&stream);
-}
 
 // Two blocks of a loud first-order-and-more mix; the ears must come out finite.
 void processBlocks(VST3Host::HostedPlugin& plugin)
