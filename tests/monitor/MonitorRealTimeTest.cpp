@@ -2,35 +2,18 @@
 // allocates nor locks once the first block has run: with Gain, Yaw and the equaliser automated in
 // every block, blocks of 1 to 8192 frames, bypass switched, and a new HRTF set (loaded beforehand
 // off the audio thread) taken over and cross-faded in. This program runs with the counting
-// allocator of the test support and interposes pthread_mutex_lock while a flag is set; the
+// allocator and the counting mutex lock of the test support (AllocationWatch, LockWatch); the
 // plug-in module resolves both to this program's definitions.
 #include "AllocationWatch.h"
+#include "LockWatch.h"
 #include "MonitorFixture.h"
 #include "ProcessBlock.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <pthread.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
-
-namespace {
-std::atomic<bool> countingLocks{false};
-std::atomic<int> locks{0};
-}  // namespace
-
-extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex)
-{
-    using Lock = int (*)(pthread_mutex_t*);
-    static const Lock real = reinterpret_cast<Lock>(dlsym(RTLD_NEXT, "pthread_mutex_lock"));
-    if (countingLocks.load())
-        locks.fetch_add(1);
-    return real(mutex);
-}
 
 namespace {
 
@@ -87,14 +70,14 @@ TEST_F(MonitorRealTime, ProcessAllocatesNothingAndTakesNoLockAfterTheFirstBlock)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     AllocationWatch watch;
-    countingLocks = true;
+    LockWatch lockWatch;
     for (int b = 1; b <= 200; ++b) {
         automate(b);
         block.run(*plugin->processor(), sizes[b % 8]);
     }
-    countingLocks = false;
+    lockWatch.stop();
     watch.stop();
     EXPECT_EQ(watch.allocations(), 0);
-    EXPECT_EQ(locks.load(), 0);
+    EXPECT_EQ(lockWatch.locks(), 0);
     EXPECT_NE(block.audio.output(0)[10], 0.0f);
 }

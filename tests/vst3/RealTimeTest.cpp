@@ -1,33 +1,14 @@
 // The plug-in's process call, loaded from the bundle and driven as a host drives it, must not
 // allocate or lock once the first block has run, with automation and MIDI in every block. This
-// test program runs with the counting allocator of the test support (AllocationWatch) and
-// interposes pthread_mutex_lock to count locks while a flag is set; the plug-in module resolves
-// both to this program's definitions.
+// test program runs with the counting allocator and the counting mutex lock of the test support
+// (AllocationWatch, LockWatch); the plug-in module resolves both to this program's definitions.
 #include "AllocationWatch.h"
 #include "BundleFixture.h"
+#include "LockWatch.h"
 #include "ProcessBlock.h"
 #include "VelmoraParameters.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
-#include <pthread.h>
-
-#include <atomic>
-
-namespace {
-std::atomic<bool> countingLocks{false};
-std::atomic<int> locks{0};
-}  // namespace
-
-extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex)
-{
-    using Lock = int (*)(pthread_mutex_t*);
-    static const Lock real = reinterpret_cast<Lock>(dlsym(RTLD_NEXT, "pthread_mutex_lock"));
-    if (countingLocks.load())
-        locks.fetch_add(1);
-    return real(mutex);
-}
 
 namespace {
 
@@ -66,25 +47,24 @@ TEST_F(RealTime, ProcessAllocatesNothingAndTakesNoLockAfterTheFirstBlock)
     // locks (the parameter's change notice).
     {
         AllocationWatch watch;
-        countingLocks = true;
+        LockWatch lockWatch;
         auto other = makeInstance();
         plugin->controller()->setParamNormalized(2, 0.3);
-        countingLocks = false;
+        lockWatch.stop();
         watch.stop();
         ASSERT_GT(watch.allocations(), 0);
-        ASSERT_GT(locks.load(), 0);
-        locks = 0;
+        ASSERT_GT(lockWatch.locks(), 0);
     }
 
     AllocationWatch watch;
-    countingLocks = true;
+    LockWatch lockWatch;
     for (int b = 1; b <= 300; ++b) {
         automate(b);
         block.run(*plugin->processor(), b % 4 == 0 ? kBlock / 2 : kBlock);
     }
-    countingLocks = false;
+    lockWatch.stop();
     watch.stop();
     EXPECT_EQ(watch.allocations(), 0);
-    EXPECT_EQ(locks.load(), 0);
+    EXPECT_EQ(lockWatch.locks(), 0);
     EXPECT_NE(block.audio.output(3)[10], 0.0f);
 }
