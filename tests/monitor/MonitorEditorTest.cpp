@@ -3,6 +3,7 @@
 // not installed): it opens at its template's size, follows "Scale GUI" through the six sizes, turns
 // the head with Yaw, lights the meters while audio plays, and shows the HRTF set's state.
 #include "BundleEditorFixture.h"
+#include "MonitorStateBlob.h"
 #include "ProcessBlock.h"
 
 #include "public.sdk/source/common/memorystream.h"
@@ -97,23 +98,7 @@ TEST_F(MonitorEditor, TheSetsLabelChangesWhenAnotherSetIsNamed)
     settle(300);
     const auto named = pixels(16, 346, 412, 26);
     // A state naming a set this machine does not have: the label says so.
-    std::vector<uint8_t> bytes;
-    const uint64_t version = 0x566d6f6e00000001ull;
-    for (int i = 0; i < 8; ++i)
-        bytes.push_back(static_cast<uint8_t>((version >> (8 * i)) & 0xFF));
-    for (double v : {0.0, 0.0, 1.0, 3.0}) {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &v, 8);
-        for (int i = 0; i < 8; ++i)
-            bytes.push_back(static_cast<uint8_t>((bits >> (8 * i)) & 0xFF));
-    }
-    bytes.push_back(0);
-    bytes.push_back(0);
-    const std::string path = "/nonexistent/studio.sofa";
-    for (uint32_t word : {static_cast<uint32_t>(4 + path.size()), static_cast<uint32_t>(path.size())})
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<uint8_t>((word >> (8 * i)) & 0xFF));
-    bytes.insert(bytes.end(), path.begin(), path.end());
+    std::vector<uint8_t> bytes = stateNaming("/nonexistent/studio.sofa");
     Steinberg::MemoryStream stream(bytes.data(), static_cast<TSize>(bytes.size()));
     ASSERT_TRUE(plugin->restoreState(&stream));
     settle(600);

@@ -6,6 +6,7 @@
 
 #include "ComponentHandler.h"
 #include "HostedPlugin.h"
+#include "MonitorStateBlob.h"
 #include "PluginModule.h"
 
 #include "public.sdk/source/vst/hosting/hostclasses.h"

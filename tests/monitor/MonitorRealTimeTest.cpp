@@ -22,27 +22,6 @@ using namespace Steinberg::Vst;
 
 class MonitorRealTime : public MonitorInstance {};
 
-// The monitor's blob naming `path`, with the defaults.
-std::vector<uint8_t> stateNaming(const std::string& path)
-{
-    std::vector<uint8_t> bytes;
-    const uint64_t version = 0x566d6f6e00000001ull;
-    for (int i = 0; i < 8; ++i)
-        bytes.push_back(static_cast<uint8_t>((version >> (8 * i)) & 0xFF));
-    for (double v : {0.0, 0.0, 1.0, 3.0}) {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &v, 8);
-        for (int i = 0; i < 8; ++i)
-            bytes.push_back(static_cast<uint8_t>((bits >> (8 * i)) & 0xFF));
-    }
-    bytes.push_back(0);  // not bypassed
-    bytes.push_back(0);
-    for (uint32_t word : {static_cast<uint32_t>(4 + path.size()), static_cast<uint32_t>(path.size())})
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<uint8_t>((word >> (8 * i)) & 0xFF));
-    bytes.insert(bytes.end(), path.begin(), path.end());
-    return bytes;
-}
 
 }  // namespace
 

@@ -18,47 +18,18 @@ namespace {
 
 class MonitorState : public MonitorInstance {};
 
-constexpr uint64_t kVersion = 0x566d6f6e00000001ull;
-
-// A blob as the monitor writes it.
-std::vector<uint8_t> blob(uint64_t version, const std::vector<double>& values, int16_t bypass, const std::string& path,
-                          int64_t pathLengthChange = 0)
-{
-    std::vector<uint8_t> bytes;
-    for (int i = 0; i < 8; ++i)
-        bytes.push_back(static_cast<uint8_t>((version >> (8 * i)) & 0xFF));
-    for (double v : values) {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &v, 8);
-        for (int i = 0; i < 8; ++i)
-            bytes.push_back(static_cast<uint8_t>((bits >> (8 * i)) & 0xFF));
-    }
-    bytes.push_back(static_cast<uint8_t>(bypass & 0xFF));
-    bytes.push_back(static_cast<uint8_t>((bypass >> 8) & 0xFF));
-    const auto pathLength = static_cast<uint32_t>(static_cast<int64_t>(path.size()) + pathLengthChange);
-    const uint32_t trailer = 4 + static_cast<uint32_t>(path.size());
-    for (uint32_t word : {trailer, pathLength})
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<uint8_t>((word >> (8 * i)) & 0xFF));
-    bytes.insert(bytes.end(), path.begin(), path.end());
-    return bytes;
-}
-
-// Gain, Yaw, Equaliser on, "normal" (the meters are not kept).
-const std::vector<double> kDefaults = {0.0, 0.0, 1.0, 3.0};
-
 std::string fixture(const char* name) { return std::string(VELMORA_SOFA_FIXTURES) + "/" + name; }
 
 }  // namespace
 
 TEST_F(MonitorState, AFreshBlobIsVersionedAndNamesTheDefaultSet)
 {
-    EXPECT_EQ(saveState(*plugin), blob(kVersion, kDefaults, 0, ""));
+    EXPECT_EQ(saveState(*plugin), monitorBlob(kMonitorStateVersion, kMonitorDefaults, 0, ""));
 }
 
 TEST_F(MonitorState, ValuesBypassAndTheSetsFileSurviveARoundTrip)
 {
-    const std::vector<uint8_t> saved = blob(kVersion, {-6.0, 45.0, 0.0, 5.0}, 1, fixture("ring.sofa"));
+    const std::vector<uint8_t> saved = monitorBlob(kMonitorStateVersion, {-6.0, 45.0, 0.0, 5.0}, 1, fixture("ring.sofa"));
     ASSERT_TRUE(loadState(*plugin, saved));
     EXPECT_EQ(saveState(*plugin), saved);
     auto fresh = makeInstance();
@@ -72,15 +43,15 @@ TEST_F(MonitorState, ValuesBypassAndTheSetsFileSurviveARoundTrip)
 
 TEST_F(MonitorState, BlobsThatAreNotTheMonitorsAreRefusedWhole)
 {
-    const std::vector<uint8_t> good = blob(kVersion, {-6.0, 45.0, 0.0, 5.0}, 1, "/x.sofa");
+    const std::vector<uint8_t> good = monitorBlob(kMonitorStateVersion, {-6.0, 45.0, 0.0, 5.0}, 1, "/x.sofa");
     std::vector<std::vector<uint8_t>> bad = {
         {},
-        blob(0, {-6.0, 45.0, 0.0, 5.0}, 1, "/x.sofa"),           // another version (the encoder's word)
-        blob(kVersion + 1, {-6.0, 45.0, 0.0, 5.0}, 1, "/x.sofa"),
-        blob(kVersion, {-6.0, 45.0, 0.0, 5.0}, 1, "/x.sofa", 1),  // the path's length disagrees
-        blob(kVersion, {-6.0, 45.0, 0.0, 5.0}, 1, "/x.sofa", -1),
-        blob(kVersion, {-6.0, 45.0, 0.0, 5.0}, 1, std::string("/x\0y.sofa", 9)),
-        blob(kVersion, {-6.0, 45.0, 0.0, 5.0}, 1, std::string(5000, 'a')),  // a path too long
+        monitorBlob(0, {-6.0, 45.0, 0.0, 5.0}, 1, "/x.sofa"),           // another version (the encoder's word)
+        monitorBlob(kMonitorStateVersion + 1, {-6.0, 45.0, 0.0, 5.0}, 1, "/x.sofa"),
+        monitorBlob(kMonitorStateVersion, {-6.0, 45.0, 0.0, 5.0}, 1, "/x.sofa", 1),  // the path's length disagrees
+        monitorBlob(kMonitorStateVersion, {-6.0, 45.0, 0.0, 5.0}, 1, "/x.sofa", -1),
+        monitorBlob(kMonitorStateVersion, {-6.0, 45.0, 0.0, 5.0}, 1, std::string("/x\0y.sofa", 9)),
+        monitorBlob(kMonitorStateVersion, {-6.0, 45.0, 0.0, 5.0}, 1, std::string(5000, 'a')),  // a path too long
     };
     for (size_t cut = 1; cut < good.size(); cut += 3)
         bad.emplace_back(good.begin(), good.begin() + static_cast<long>(cut));
@@ -93,7 +64,7 @@ TEST_F(MonitorState, BlobsThatAreNotTheMonitorsAreRefusedWhole)
     const Channels before = run(*plugin, mix, {480});
     for (const auto& bytes : bad) {
         EXPECT_FALSE(loadState(*plugin, bytes)) << bytes.size() << " bytes";
-        EXPECT_EQ(saveState(*plugin), blob(kVersion, kDefaults, 0, "")) << bytes.size() << " bytes";
+        EXPECT_EQ(saveState(*plugin), monitorBlob(kMonitorStateVersion, kMonitorDefaults, 0, "")) << bytes.size() << " bytes";
     }
     // Still the same rendering (once the first run's history has rung out of the filters).
     run(*plugin, mix, {480});
@@ -105,7 +76,7 @@ TEST_F(MonitorState, ASetThisMachineCannotUsePlaysTheDefaultAndKeepsItsName)
 {
     for (const std::string& path : {std::string("/nonexistent/studio-head.sofa"), fixture("elevated.sofa")}) {
         auto instance = makeInstance();
-        const std::vector<uint8_t> saved = blob(kVersion, kDefaults, 0, path);
+        const std::vector<uint8_t> saved = monitorBlob(kMonitorStateVersion, kMonitorDefaults, 0, path);
         ASSERT_TRUE(loadState(*instance, saved)) << path;
         start(*instance);
         EXPECT_EQ(saveState(*instance), saved) << "the project still names " << path;
@@ -122,7 +93,7 @@ TEST_F(MonitorState, AnotherSetIsCrossFadedInWhileProcessingGoesOn)
     // while it plays, one on each set throughout.
     auto kemar = makeInstance();
     auto ring = makeInstance();
-    ASSERT_TRUE(loadState(*ring, blob(kVersion, kDefaults, 0, fixture("ring.sofa"))));
+    ASSERT_TRUE(loadState(*ring, monitorBlob(kMonitorStateVersion, kMonitorDefaults, 0, fixture("ring.sofa"))));
     for (auto* instance : {plugin.get(), kemar.get(), ring.get()})
         start(*instance);
     constexpr int kFrames = 96000;
@@ -134,7 +105,7 @@ TEST_F(MonitorState, AnotherSetIsCrossFadedInWhileProcessingGoesOn)
     const int kSwitch = 24000;
     for (int done = 0; done < kFrames; done += 512) {
         if (done >= kSwitch && done < kSwitch + 512) {
-            ASSERT_TRUE(loadState(*plugin, blob(kVersion, kDefaults, 0, fixture("ring.sofa"))));
+            ASSERT_TRUE(loadState(*plugin, monitorBlob(kMonitorStateVersion, kMonitorDefaults, 0, fixture("ring.sofa"))));
         }
         Channels part(16);
         for (size_t c = 0; c < 16; ++c)
