@@ -58,4 +58,23 @@ Steinberg::tresult restore(Steinberg::Vst::IComponent* component, std::vector<ui
     return component->setState(&stream);
 }
 
+void trapUnlessEveryValueIsNormalised(Steinberg::Vst::IEditController* controller)
+{
+    for (Steinberg::int32 i = 0, count = controller->getParameterCount(); i < count; ++i) {
+        Steinberg::Vst::ParameterInfo info{};
+        if (controller->getParameterInfo(i, info) != Steinberg::kResultOk)
+            continue;
+        const Steinberg::Vst::ParamValue value = controller->getParamNormalized(info.id);
+        if (!(value >= 0.0 && value <= 1.0))
+            __builtin_trap();  // the controller shows a value outside 0..1 or not a number
+    }
+}
+
+void trapUnlessTheSavedStateRestoresToItself(Steinberg::Vst::IComponent* component)
+{
+    const std::vector<uint8_t> saved = saveState(component);
+    if (saved.empty() || restore(component, saved) != Steinberg::kResultOk || saveState(component) != saved)
+        __builtin_trap();  // a saved state does not restore to itself
+}
+
 }  // namespace VelmoraFuzz

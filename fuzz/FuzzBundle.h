@@ -9,6 +9,7 @@
 #include "PluginModule.h"
 
 #include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <cstdint>
@@ -37,5 +38,11 @@ private:
 // The component's state as bytes (empty when getState fails), and the state given back to it.
 std::vector<uint8_t> saveState(Steinberg::Vst::IComponent* component);
 Steinberg::tresult restore(Steinberg::Vst::IComponent* component, std::vector<uint8_t> bytes);
+
+// What every state fuzzer asks of an instance after any blob, ending the process (a finding)
+// otherwise: each controller value is a number within 0..1, and the state the component saves
+// restores to the same bytes.
+void trapUnlessEveryValueIsNormalised(Steinberg::Vst::IEditController* controller);
+void trapUnlessTheSavedStateRestoresToItself(Steinberg::Vst::IComponent* component);
 
 }  // namespace VelmoraFuzz

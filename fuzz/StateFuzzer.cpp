@@ -16,7 +16,6 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using VelmoraFuzz::restore;
-using VelmoraFuzz::saveState;
 
 namespace {
 
@@ -66,18 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         MemoryStream stream(copy.data(), static_cast<TSize>(copy.size()));
         controller->setState(&stream);
     }
-    for (int32 i = 0, count = controller->getParameterCount(); i < count; ++i) {
-        ParameterInfo info{};
-        if (controller->getParameterInfo(i, info) != kResultOk)
-            continue;
-        const ParamValue value = controller->getParamNormalized(info.id);
-        if (!(value >= 0.0 && value <= 1.0))
-            __builtin_trap();  // the controller shows a value outside 0..1 or not a number
-    }
+    VelmoraFuzz::trapUnlessEveryValueIsNormalised(controller);
 
-    const std::vector<uint8_t> saved = saveState(component);
-    if (saved.empty() || restore(component, saved) != kResultOk || saveState(component) != saved)
-        __builtin_trap();  // a saved state does not restore to itself
+    VelmoraFuzz::trapUnlessTheSavedStateRestoresToItself(component);
     processOneBlock(*plugin);
     return 0;
 }
