@@ -1,7 +1,7 @@
 #include "DecodingFilters.h"
 
-#include "HeadphoneDecoder.h"
 #include "HrtfSet.h"
+#include "MagLsDecoder.h"
 #include "RenderError.h"
 
 #include <algorithm>
@@ -38,17 +38,18 @@ SetFilters computeDecodingFilters(const std::string& sofaPath, double sampleRate
     result.path = sofaPath;
     result.sampleRate = sampleRate;
     try {
+        // The renderer's default decoder, fitted to the set (as velmora-render --binaural): the
+        // set is read and resampled once, each order fitted once, and the equalised variant is
+        // the plain one with the diffuse-field equaliser applied, as the renderer applies it.
         const VelmoraRender::HrtfSet set(sofaPath);
+        const VelmoraRender::EarHeightResponses responses = VelmoraRender::earHeightResponses(set, sampleRate);
         for (int order = 1; order <= kMaxOrder; ++order) {
-            // The renderer's default decoder, fitted to the set (as velmora-render --binaural).
-            VelmoraRender::HeadphoneDesign design;
-            design.decoder = VelmoraRender::HeadphoneDecoder::magls;
-            design.order = order;
-            design.sampleRate = sampleRate;
-            design.equalise = true;
-            const auto equalised = VelmoraRender::designHeadphoneFilters(set, design);
-            design.equalise = false;
-            const auto plain = VelmoraRender::designHeadphoneFilters(set, design);
+            VelmoraRender::MagLsOptions options;
+            options.order = order;
+            options.equalise = false;
+            const auto plain = VelmoraRender::designMagLsFilters(responses, options);
+            auto equalised = plain;
+            VelmoraRender::equaliseMagLsFilters(equalised, responses);
             const int delay = std::max(equalised.delay, plain.delay);
             auto& variants = result.byOrder[static_cast<size_t>(order - 1)];
             variants[0] = fromHeadphoneFilters(plain, delay);

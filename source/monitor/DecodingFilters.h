@@ -1,10 +1,10 @@
-// DecodingFilters: the monitor's one way to the headphone decoder's filters. Given an HRTF set
-// (a SOFA file), an Ambisonic order, a sample rate and whether the diffuse-field equaliser is
-// wanted, it returns one FIR filter per ACN channel and ear (empty for the channels the decoder
-// does not take) and the delay, in samples, that the filters add to the rendering they stand for.
+// DecodingFilters: the monitor's one way to the headphone decoder's filters. From an HRTF set
+// (a SOFA file) and a sample rate it makes, for every order, one FIR filter per ACN channel and
+// ear (empty for the channels the decoder does not take), with and without the diffuse-field
+// equaliser, and the delay, in samples, that the filters add to the rendering they stand for.
 // The filters are the renderer's default headphone decoder's, fitted to the set by magnitude
-// least squares (velmora_headphone_filters), the same filters velmora-render --binaural uses. Plain values; any thread but
-// the audio thread (it reads files and allocates).
+// least squares (velmora_headphone_filters): the same filters velmora-render --binaural uses.
+// Plain values; any thread but the audio thread (it reads files and allocates).
 #pragma once
 
 #include <array>

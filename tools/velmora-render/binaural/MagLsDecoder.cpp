@@ -349,11 +349,15 @@ HeadphoneFilters designMagLsFilters(const EarHeightResponses& responses, const M
             result.filters[static_cast<std::size_t>(channels[static_cast<std::size_t>(i)])][static_cast<std::size_t>(ear)] =
                 std::move(filter);
         }
-    if (options.equalise) {
-        const double top = 0.45 * std::min(responses.measuredRate, rate);
-        applyEqualiser(result, diffuseFieldEqualiser(result, top));
-    }
+    if (options.equalise)
+        equaliseMagLsFilters(result, responses);
     return result;
+}
+
+void equaliseMagLsFilters(HeadphoneFilters& filters, const EarHeightResponses& responses)
+{
+    const double top = 0.45 * std::min(responses.measuredRate, responses.sampleRate);
+    applyEqualiser(filters, diffuseFieldEqualiser(filters, top));
 }
 
 }  // namespace VelmoraRender

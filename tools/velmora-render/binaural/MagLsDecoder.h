@@ -74,4 +74,8 @@ double magLsLevelWeighting(int order);
 // filter that is not finite.
 HeadphoneFilters designMagLsFilters(const EarHeightResponses& responses, const MagLsOptions& options);
 
+// Applies the diffuse-field equaliser to filters that designMagLsFilters made from `responses`
+// without it: the result is what options.equalise gives, from one fit for both variants.
+void equaliseMagLsFilters(HeadphoneFilters& filters, const EarHeightResponses& responses);
+
 }  // namespace VelmoraRender
