@@ -67,11 +67,23 @@ build_showing_diagnostics() {
     return "$status"
 }
 
+# Configures the build in $1 with the further arguments. A new build folder gets Ninja, which
+# starts each file's compile as soon as what it includes exists (Make waits for each library the
+# target links, which on two cores took half as long again); a folder configured before keeps the
+# generator it has.
+configure() {
+    local dir="$1"
+    shift
+    local generator=()
+    [ -f "$dir/CMakeCache.txt" ] || generator=(-G Ninja)
+    cmake -S . -B "$dir" "${generator[@]}" "$@" >"$dir/configure.log" 2>&1
+}
+
 run_configuration() {
     local dir="$1"
     shift
     echo "=== $dir: configure and build" >&2
-    cmake -S . -B "$dir" "$@" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log" >&2; return 1; }
+    configure "$dir" "$@" || { cat "$dir/configure.log" >&2; return 1; }
     build_showing_diagnostics "$dir" || return 1
     echo "=== $dir: tests" >&2
     run_ctest "$dir" -j "$jobs"
@@ -102,8 +114,8 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp${LSAN_OPTIONS:+:$
 if [ "${VELMORA_SKIP_SANITIZE:-0}" != 1 ]; then
     mkdir -p build-sanitize
     echo "=== build-sanitize: configure and build" >&2
-    if cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCHMARKS=OFF \
-            -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >build-sanitize/configure.log 2>&1 &&
+    if configure build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCHMARKS=OFF \
+            -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" &&
         build_showing_diagnostics build-sanitize --target core_tests kernel_tests; then
         echo "=== build-sanitize: tests" >&2
         run_ctest build-sanitize -j "$jobs" -L '^(core_tests|kernel_tests)$' ||
@@ -121,8 +133,8 @@ fi
 if [ "${VELMORA_SKIP_TSAN:-0}" != 1 ]; then
     mkdir -p build-tsan
     echo "=== build-tsan: configure and build" >&2
-    if cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVELMORA_TSAN=ON -DVELMORA_BUILD_BENCHMARKS=OFF \
-            -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >build-tsan/configure.log 2>&1 &&
+    if configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DVELMORA_TSAN=ON -DVELMORA_BUILD_BENCHMARKS=OFF \
+            -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" &&
         build_showing_diagnostics build-tsan --target vst3_module_tests customviews_tests render_tests \
             render_binaural_tests monitor_module_tests monitor_core_tests; then
         echo "=== build-tsan: tests" >&2
