@@ -343,7 +343,8 @@ private:
         report_.layout = makeOutputLayout(options_.order, options_.normalisation);
         acnChannels_ = channelCountForOrder(options_.order);
         block_ = options_.blockSize;
-        chunk_ = block_ * std::max(1, (kChunkFrames + block_ - 1) / block_);
+        const int frames = std::max(kChunkFrames, kChunkSamples / report_.layout.channels);
+        chunk_ = block_ * std::max(1, (frames + block_ - 1) / block_);
         checkFilesApart(options_);
         openInputs();
         openOutputs();
