@@ -253,6 +253,27 @@ TEST_F(Outputs, NeitherStagingShowsTheFileBeforeCommitAndBothReplaceTheOldOne)
     }
 }
 
+// Room set aside for a file goes back when it is committed, with either staging, under a new
+// name or over an old file: what stays is the room of what was written.
+TEST_F(Outputs, RoomSetAsideBeyondWhatWasWrittenGoesBackAtCommit)
+{
+    for (PendingFile::Staging staging : {PendingFile::Staging::unnamed, PendingFile::Staging::hidden})
+        for (const char* name : {"new.bin", "old.bin"}) {
+            writeText("old.bin", std::string(100000, 'x'));
+            PendingFile pending(path(name), ExitCode::outputUnwritable, staging);
+            pending.reserve(1 << 20);
+            pending.writeAll(std::vector<std::uint8_t>(5000, 7));
+            pending.commit();
+            struct stat status;
+            ASSERT_EQ(stat(path(name).c_str(), &status), 0);
+            EXPECT_EQ(status.st_size, 5000) << name;
+            // Two blocks of 4096 bytes hold it; a megabyte was set aside.
+            EXPECT_LE(status.st_blocks * 512, 2 * std::max<long>(status.st_blksize, 4096)) << name;
+            EXPECT_EQ(readBytes(name), std::vector<std::uint8_t>(5000, 7)) << name;
+            std::filesystem::remove(path(name));
+        }
+}
+
 // A render killed in the instant between naming its file and renaming it over the old one leaves
 // a hidden file that names its process; the next render to that name removes those of processes
 // that are gone, and nothing else.
