@@ -9,8 +9,8 @@ using VelmoraRender::SideWork;
 
 TEST(RenderThreads, NeverMoreThanTheRenderMayKeepBusy)
 {
-    const SideWork writesCostMore{16 * 1.6, 7.5};
-    const SideWork metersCostMore{4 * 1.6, 2 * 7.5 + 45};
+    const SideWork writesCostMore{16 * 1.0, 7.5};
+    const SideWork metersCostMore{4 * 1.0, 2 * 7.5 + 45};
     const struct {
         int threads;
         SideWork work;
