@@ -238,3 +238,88 @@ TEST_F(Concurrency, BatchWorkersRenderSideBySideAsARenderAloneDoes)
         EXPECT_EQ(firstDifference(readAudio("hp" + n + ".wav").channels, readAudio("alone-hp.wav").channels), "") << i;
     }
 }
+
+namespace {
+
+// The command's stdout without the seconds the render took.
+std::string withoutTheTime(std::string out)
+{
+    for (std::size_t at; (at = out.find(", in ")) != std::string::npos;) {
+        const std::size_t end = out.find("real time)", at);
+        if (end == std::string::npos)
+            break;
+        out.erase(at, end + std::string("real time)").size() - at);
+    }
+    return out;
+}
+
+// "in line" or "beside" for a part of the --timing line ("writing", "loudness").
+std::string whereRuns(const std::string& timing, const std::string& part)
+{
+    const std::size_t at = timing.find(", " + part + " ");
+    const std::size_t open = timing.find('(', at);
+    if (at == std::string::npos || open == std::string::npos)
+        return "missing";
+    return timing.compare(open + 1, 7, "in line") == 0 ? "in line" : "beside";
+}
+
+}  // namespace
+
+// A render keeps as many threads busy as it has cores: on one everything runs in line, on two
+// either the file or the meters go beside, on more both. Whichever runs where, the files and
+// every figure reported are the same.
+TEST_F(Concurrency, ARenderOnOneTwoOrMoreCoresWritesAndMeasuresTheSame)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all))
+            allowed.push_back(cpu);
+    writeAudio("long.wav", {noise(30000, 4)});
+    // What goes beside on two cores: what costs more, four channels to write or one meter, ...
+    const struct {
+        std::vector<std::string> args;
+        const char* besideOnTwo;
+    } renders[] = {
+        {{path("long.wav"), "--order", "1", "--x", "2"}, "loudness"},
+        {{path("long.wav"), "--order", "3", "--orbit", "0.2"}, "writing"},  // ... sixteen or one
+        // four signals, two of them the headphone pair with its true peak: several meters
+        {{"--scene", path("scene.json"), "--order", "2", "--binaural", path("hp.wav")}, "loudness"},
+    };
+    for (const auto& [args, besideOnTwo] : renders) {
+        std::vector<std::string> command = args;
+        command.insert(command.end(), {"-o", path("out.wav"), "--timing"});
+        std::string firstOut;
+        std::vector<std::uint8_t> firstFile, firstHeadphones;
+        for (const std::size_t cores : {std::size_t{1}, std::size_t{2}, allowed.size()}) {
+            if (cores > allowed.size())
+                continue;
+            cpu_set_t some;
+            CPU_ZERO(&some);
+            for (std::size_t i = 0; i < cores; ++i)
+                CPU_SET(allowed[i], &some);
+            ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+            const CommandResult result = run(command);
+            sched_setaffinity(0, sizeof all, &all);
+            ASSERT_EQ(result.code, 0) << result.err;
+            const bool hasHeadphones = std::find(args.begin(), args.end(), "--binaural") != args.end();
+            for (const std::string part : {"writing", "loudness"}) {
+                const std::string expected = cores == 1 ? "in line" : cores == 2 && part != besideOnTwo ? "in line" : "beside";
+                EXPECT_EQ(whereRuns(result.err, part), expected) << part << " on " << cores << " cores: " << result.err;
+            }
+            if (cores == 1) {
+                firstOut = withoutTheTime(result.out);
+                firstFile = readBytes("out.wav");
+                if (hasHeadphones)
+                    firstHeadphones = readBytes("hp.wav");
+                continue;
+            }
+            EXPECT_EQ(withoutTheTime(result.out), firstOut) << cores << " cores";
+            EXPECT_TRUE(readBytes("out.wav") == firstFile) << cores << " cores: " << args[1];
+            if (hasHeadphones) {
+                EXPECT_TRUE(readBytes("hp.wav") == firstHeadphones) << cores << " cores";
+            }
+        }
+    }
+}

@@ -1,7 +1,7 @@
 // The loudness measured on threads beside the render is the loudness measured in line: the same
 // blocks reach the same meters, whichever thread a signal is dealt to, also when one signal ends
-// chunks before the others, and however many slots or threads there are; and a source measured
-// through W reads as itself.
+// chunks before the others, and however many slots or threads there are (none: in line); and a
+// source measured through W reads as itself.
 #include "LoudnessBehind.h"
 #include "MathConstants.h"
 #include "ReferenceEncoder.h"
@@ -33,7 +33,7 @@ TEST(LoudnessBehind, MeasuresExactlyWhatTheMetersMeasureInLine)
     const std::vector<MeasuredSignal> signals = {{1, false}, {1, false}, {2, true}};
 
     LoudnessMeter inLine[3] = {{1, kRate, false, kChunk}, {1, kRate, false, kChunk}, {2, kRate, true, kChunk}};
-    for (int threads : {1, 2, 3})
+    for (int threads : {1, 2, 3, 0})  // the meters in line are fed in the first round
         for (int slots : {1, 3}) {
             LoudnessBehind behind(signals, kRate, kChunk, slots, threads);
             for (std::size_t done = 0; done < longSource.size(); done += kChunk) {

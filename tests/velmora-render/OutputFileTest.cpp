@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <poll.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -252,6 +253,27 @@ TEST_F(Outputs, NeitherStagingShowsTheFileBeforeCommitAndBothReplaceTheOldOne)
     }
 }
 
+// Room set aside for a file goes back when it is committed, with either staging, under a new
+// name or over an old file: what stays is the room of what was written.
+TEST_F(Outputs, RoomSetAsideBeyondWhatWasWrittenGoesBackAtCommit)
+{
+    for (PendingFile::Staging staging : {PendingFile::Staging::unnamed, PendingFile::Staging::hidden})
+        for (const char* name : {"new.bin", "old.bin"}) {
+            writeText("old.bin", std::string(100000, 'x'));
+            PendingFile pending(path(name), ExitCode::outputUnwritable, staging);
+            pending.reserve(1 << 20);
+            pending.writeAll(std::vector<std::uint8_t>(5000, 7));
+            pending.commit();
+            struct stat status;
+            ASSERT_EQ(stat(path(name).c_str(), &status), 0);
+            EXPECT_EQ(status.st_size, 5000) << name;
+            // Two blocks of 4096 bytes hold it; a megabyte was set aside.
+            EXPECT_LE(status.st_blocks * 512, 2 * std::max<long>(status.st_blksize, 4096)) << name;
+            EXPECT_EQ(readBytes(name), std::vector<std::uint8_t>(5000, 7)) << name;
+            std::filesystem::remove(path(name));
+        }
+}
+
 // A render killed in the instant between naming its file and renaming it over the old one leaves
 // a hidden file that names its process; the next render to that name removes those of processes
 // that are gone, and nothing else.
@@ -346,21 +368,44 @@ TEST_F(Outputs, AFifoWithoutAReaderWaitsUntilASignalEndsTheWait)
 }
 
 // A FIFO whose reader leaves: the render ends with the write error, not killed by SIGPIPE, and
-// removes its other unfinished outputs.
+// removes its other unfinished outputs, whether it writes on a thread of its own or in line (on
+// one core, or on two at first order, where the meter takes the other).
 TEST_F(Outputs, AFifoWhoseReaderLeavesEndsTheRenderWithAnError)
 {
     writeAudio("in.wav", {noise(48000, 7)});
-    ASSERT_EQ(mkfifo(path("out.wav").c_str(), 0644), 0);
-    const int reader = open(path("out.wav").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    RendererProcess renderer({path("in.wav"), "-o", path("out.wav"), "--plot", path("map.png"), "--plugin",
-                              VELMORA_BUNDLE_PATH, "-q"});
-    // The render fills the pipe and waits for room; the reader leaves without reading.
-    pollfd ready{reader, POLLIN, 0};
-    EXPECT_EQ(poll(&ready, 1, 30000), 1) << renderer.err();
-    close(reader);
-    EXPECT_EQ(renderer.wait(), static_cast<int>(ExitCode::outputUnwritable));
-    EXPECT_NE(renderer.err().find("velmora-render: error: cannot write " + path("out.wav") + ": "), std::string::npos)
-        << renderer.err();
-    EXPECT_EQ(files(), (std::set<std::string>{"in.wav", "out.wav"}));
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all))
+            allowed.push_back(cpu);
+    const struct {
+        std::size_t cores;
+        const char* order;
+    } cases[] = {{1, "3"}, {2, "1"}, {allowed.size(), "3"}};
+    for (const auto& c : cases) {
+        if (c.cores > allowed.size())
+            continue;
+        ASSERT_EQ(mkfifo(path("out.wav").c_str(), 0644), 0);
+        const int reader = open(path("out.wav").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (std::size_t i = 0; i < c.cores; ++i)
+            CPU_SET(allowed[i], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        RendererProcess renderer({path("in.wav"), "-o", path("out.wav"), "--order", c.order, "--plot",
+                                  path("map.png"), "--plugin", VELMORA_BUNDLE_PATH, "-q"});
+        sched_setaffinity(0, sizeof all, &all);
+        // The render fills the pipe and waits for room; the reader leaves without reading.
+        pollfd ready{reader, POLLIN, 0};
+        EXPECT_EQ(poll(&ready, 1, 30000), 1) << renderer.err();
+        close(reader);
+        EXPECT_EQ(renderer.wait(), static_cast<int>(ExitCode::outputUnwritable)) << c.cores << " cores";
+        EXPECT_NE(renderer.err().find("velmora-render: error: cannot write " + path("out.wav") + ": "),
+                  std::string::npos)
+            << c.cores << " cores: " << renderer.err();
+        EXPECT_EQ(files(), (std::set<std::string>{"in.wav", "out.wav"})) << c.cores << " cores";
+        std::filesystem::remove(path("out.wav"));
+    }
 }

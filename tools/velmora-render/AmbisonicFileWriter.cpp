@@ -88,6 +88,27 @@ bool clearChannelMask(int fd)
     return pwrite(fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size());
 }
 
+// The bytes of one sample of a libsndfile subtype; 0 where they vary (a compressed format).
+int bytesPerSample(int subtype)
+{
+    switch (subtype & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+        return 1;
+    case SF_FORMAT_PCM_16:
+        return 2;
+    case SF_FORMAT_PCM_24:
+        return 3;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+        return 4;
+    case SF_FORMAT_DOUBLE:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
 }  // namespace
 
 AmbisonicFileWriter::AmbisonicFileWriter(PendingFile& output, const OutputLayout& layout, int sampleRate,
@@ -111,6 +132,13 @@ AmbisonicFileWriter::AmbisonicFileWriter(PendingFile& output, const OutputLayout
         fail(sf_strerror(nullptr));
     setOptions(file_, subtype, bFormat);
     clearMask_ = wav || (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64;
+    // The samples of an uncompressed format take a known room (FLAC's is unknown); the
+    // header's bytes are well within the page reserved for them.
+    const int container = info.format & SF_FORMAT_TYPEMASK;
+    const bool uncompressed = container == SF_FORMAT_WAVEX || container == SF_FORMAT_WAV ||
+                              container == SF_FORMAT_RF64 || container == SF_FORMAT_W64;
+    if (const int size = bytesPerSample(subtype); uncompressed && size > 0 && frames > 0)
+        output.reserve(4096 + frames * layout.channels * size);
 }
 
 // The header with the announced length, then the samples as libsndfile writes them headerless.

@@ -8,6 +8,8 @@
 // so every meter sees exactly the blocks it would have seen in line, and a slot is free again
 // when every thread is done with it. A signal
 // may bring fewer frames than the others in a chunk (a source that has ended brings none).
+// Made with no threads (where the render keeps none free for it, RenderThreads), it has one slot
+// and submit() measures it in line, on the caller's thread.
 // Everything is allocated when it is made. Public calls: the renderer's thread only; meter()
 // only after finish().
 #pragma once
@@ -31,7 +33,7 @@ struct MeasuredSignal {
 class LoudnessBehind {
 public:
     // Meters for `signals` at `sampleRate`; each slot holds up to `frames` frames of every signal;
-    // at most `threads` threads (one per signal at most).
+    // at most `threads` threads (one per signal at most; 0: none, measured in line).
     LoudnessBehind(const std::vector<MeasuredSignal>& signals, int sampleRate, int frames, int slots, int threads);
     ~LoudnessBehind();
     LoudnessBehind(const LoudnessBehind&) = delete;
@@ -61,6 +63,8 @@ private:
         std::vector<int> frames;                   // per signal
     };
     void run(std::size_t thread);
+    // Feeds signals first, first + step, ... of `slot` to their meters; returns the seconds taken.
+    double measure(const Slot& slot, std::size_t first, std::size_t step);
     std::uint64_t measuredByAll() const;  // under mutex_
     void stopThreads();
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <new>
 
 namespace VelmoraRender {
 
@@ -80,8 +81,10 @@ LoudnessMeter::LoudnessMeter(int channels, int sampleRate, bool truePeak, int ma
     hopWindow_ = sampleRate / 10 == hop_;
     // Summed hop by hop, the first block is complete after its fourth hop.
     untilBlock_ = hopWindow_ ? hop_ : 4 * hop_;
-    counts_.assign(kBins, 0);
-    energies_.assign(kBins, 0.0);
+    counts_.reset(static_cast<long long*>(std::calloc(kBins, sizeof(long long))));
+    energies_.reset(static_cast<double*>(std::calloc(kBins, sizeof(double))));
+    if (!counts_ || !energies_)
+        throw std::bad_alloc();
 }
 
 void LoudnessMeter::feed(const float* interleaved, int frames)
@@ -107,6 +110,8 @@ void LoudnessMeter::feed(const float* interleaved, int frames)
         const int bin = static_cast<int>(std::min<double>(kBins - 1, (lufs - kLowestLufs) / kBinLu));
         ++counts_[bin];
         energies_[bin] += meanSquareOf(lufs);
+        lowestBin_ = std::min(lowestBin_, bin);
+        highestBin_ = std::max(highestBin_, bin);
     }
 }
 
@@ -160,7 +165,7 @@ double LoudnessMeter::integrated() const
         return std::numeric_limits<double>::quiet_NaN();
     long long count = 0;
     double energy = 0.0;
-    for (int b = 0; b < kBins; ++b) {
+    for (int b = lowestBin_; b <= highestBin_; ++b) {
         count += counts_[b];
         energy += energies_[b];
     }
@@ -171,7 +176,7 @@ double LoudnessMeter::integrated() const
     const double gate = lufsOf(energy / count) - 10.0;
     count = 0;
     energy = 0.0;
-    for (int b = 0; b < kBins; ++b)
+    for (int b = lowestBin_; b <= highestBin_; ++b)
         if (kLowestLufs + (b + 0.5) * kBinLu > gate) {
             count += counts_[b];
             energy += energies_[b];

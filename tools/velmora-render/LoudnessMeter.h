@@ -16,6 +16,7 @@
 #include "TruePeakMeter.h"
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,8 +66,16 @@ private:
     bool hopWindow_ = false;         // blocks from their hops' mean squares (see nextBlockLoudness)
     std::array<double, 4> hops_{};   // the mean squares of the last four hops
     long long hopsSeen_ = 0;
-    std::vector<long long> counts_;  // per bin of block loudness
-    std::vector<double> energies_;   // per bin: the blocks' summed mean squares
+    // Per bin of block loudness, the blocks' count and summed mean squares. From calloc: the
+    // pages of bins no block reaches are never touched (most of them: a signal's blocks lie
+    // within tens of LU), where zeroing all 1.4 MB took a millisecond before the render.
+    struct Free {
+        void operator()(void* p) const { std::free(p); }
+    };
+    std::unique_ptr<long long[], Free> counts_;
+    std::unique_ptr<double[], Free> energies_;
+    int lowestBin_ = 1 << 30;  // the bins any block reached lie in lowestBin_ .. highestBin_
+    int highestBin_ = -1;
 };
 
 }  // namespace VelmoraRender

@@ -5,21 +5,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <cstdint>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace VelmoraRender {
 
 namespace {
 
-// Whether any of the samples is NaN or infinite, in one pass the compiler can vectorise.
+// Whether none of the samples is NaN or infinite (all exponent bits set), in one pass over their
+// bits that the compiler vectorises (a comparison of floats it builds one sample at a time).
 bool allFinite(const float* samples, std::size_t count)
 {
-    constexpr float kLargest = std::numeric_limits<float>::max();
-    bool finite = true;
-    for (std::size_t i = 0; i < count; ++i)
-        finite &= std::fabs(samples[i]) <= kLargest;
-    return finite;
+    constexpr std::uint32_t kExponent = 0x7f800000u;
+    std::uint32_t notFinite = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, samples + i, sizeof bits);
+        notFinite |= (bits & kExponent) == kExponent ? 1u : 0u;
+    }
+    return notFinite == 0;
 }
 
 bool isRegularFile(const std::string& path)

@@ -243,12 +243,24 @@ void PendingFile::writeAll(const std::vector<std::uint8_t>& bytes)
         fail(std::strerror(errno));
 }
 
+void PendingFile::reserve(std::int64_t bytes)
+{
+    if (inPlace_ || bytes <= 0)
+        return;
+    reserved_ = fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes)) == 0;
+}
+
 void PendingFile::commit()
 {
     if (inPlace_) {
         committed_ = true;
         return;
     }
+    // The blocks set aside beyond what was written go back (a truncation to the file's own size
+    // frees them); should that fail, the file holds what it should all the same.
+    struct stat written;
+    if (reserved_ && fstat(fd_, &written) == 0)
+        (void)ftruncate(fd_, written.st_size);
     if (!hiddenPath_.empty()) {
         const ReplacedFile replaced(destination_);
         if (std::rename(hiddenPath_.c_str(), destination_.c_str()) != 0)

@@ -57,6 +57,10 @@ struct RenderOptions {
     std::string bundlePath;     // --plugin
     bool quiet = false;
     bool timing = false;
+    // The threads the render may keep busy, its own included (RenderThreads); 0: as many as its
+    // work can use. The command gives it the cores the process may run on, shared among a
+    // batch's workers.
+    int threads = 0;
 };
 
 }  // namespace VelmoraRender

@@ -15,6 +15,7 @@
 #include "PositionPath.h"
 #include "RenderFiles.h"
 #include "RenderError.h"
+#include "RenderThreads.h"
 #include "WriteBehind.h"
 
 #include <algorithm>
@@ -342,7 +343,8 @@ private:
         report_.layout = makeOutputLayout(options_.order, options_.normalisation);
         acnChannels_ = channelCountForOrder(options_.order);
         block_ = options_.blockSize;
-        chunk_ = block_ * std::max(1, (kChunkFrames + block_ - 1) / block_);
+        const int frames = std::max(kChunkFrames, kChunkSamples / report_.layout.channels);
+        chunk_ = block_ * std::max(1, (frames + block_ - 1) / block_);
         checkFilesApart(options_);
         openInputs();
         openOutputs();
@@ -423,12 +425,22 @@ private:
         scratch_.emplace(acnChannels_, block_);
         const Source& first = sources_.front();
         sourceAsW_ = sources_.size() == 1 && first.gain == 1.0f && isRegularFile(first.reader->path());
-        loudness_.emplace(measuredSignals(sourceAsW_ ? 0 : sources_.size(), headphones_.has_value()),
-                          report_.sampleRate, chunk_, kLoudnessSlots, kLoudnessThreads);
+        const std::vector<MeasuredSignal> signals =
+            measuredSignals(sourceAsW_ ? 0 : sources_.size(), headphones_.has_value());
+        SideWork work;
+        work.writeCost = report_.layout.channels * kWriteNanosecondsPerSample;
+        for (const MeasuredSignal& signal : signals)
+            work.meterCost += signal.channels * kMeterNanosecondsPerSample +
+                              (signal.truePeak ? kTruePeakNanosecondsPerFrame : 0.0);
+        const ThreadPlan plan =
+            planThreads(options_.threads, work, std::min<int>(kLoudnessThreads, static_cast<int>(signals.size())));
+        time_.writesBeside = plan.writesBeside;
+        time_.loudnessBeside = plan.meterThreads > 0;
+        loudness_.emplace(signals, report_.sampleRate, chunk_, kLoudnessSlots, plan.meterThreads);
         if (headphones_)
             headphones_->measureElsewhere(
                 [this](const float* left, const float* right, int frames) { measureEars(left, right, frames); });
-        writeBehind_.emplace(*writer_, report_.layout.channels, chunk_, kWriteBuffers);
+        writeBehind_.emplace(*writer_, report_.layout.channels, chunk_, kWriteBuffers, plan.writesBeside);
     }
 
     // Every chunk: read, encoded, then measured, written and rendered for headphones.

@@ -8,8 +8,9 @@
 // does not stop the render (a truncated input, samples that are not finite, a bypassed state,
 // clipping) goes to the warning hook. Memory is fixed by the block and chunk sizes, never by
 // the length of the files.
-// Runs on the calling thread, but for the file's writes and the loudness meters; the interrupt
-// flag may be set by a signal handler.
+// Runs on the calling thread, but for the file's writes and the loudness meters where the
+// render's threads allow them threads of their own (RenderThreads); the interrupt flag may be
+// set by a signal handler.
 #pragma once
 
 #include "RenderEncoder.h"
@@ -29,16 +30,21 @@ namespace VelmoraRender {
 // so its de-zippered gains start settled (0.998^12288 < 1e-10) and the render does not fade in.
 constexpr int kSettlingFrames = 12288;
 
-// Sources are read and the mix is written in chunks of at least this many frames.
+// Sources are read and the mix is written in chunks of at least this many frames, and of at
+// least kChunkSamples samples across the output's channels (16384 frames at first order): each
+// chunk costs a write, a hand-over to the meters and a round of the encoders' calls, which made
+// a first order render of 8192-frame chunks 9% slower.
 constexpr int kChunkFrames = 8192;
+constexpr int kChunkSamples = 65536;
 
 // Chunk buffers between the render and the file: one being written, the others queued or being
 // filled.
 constexpr int kWriteBuffers = 3;
 
 // Chunk slots between the render and the loudness meters' threads, and the most threads: the
-// meters of the sources, of W and of the headphones are dealt to two threads beside the encoding,
-// the convolution and the writing.
+// meters of the sources, of W and of the headphones are dealt to up to two threads beside the
+// encoding, the convolution and the writing, as many as the render's threads allow
+// (RenderOptions::threads, RenderThreads); without one they measure in line.
 constexpr int kLoudnessSlots = 8;
 constexpr int kLoudnessThreads = 2;
 
@@ -50,14 +56,16 @@ struct RenderTimings {
     double read = 0.0;    // reading and converting the input files
     double encode = 0.0;  // the encoders' process calls
     double mix = 0.0;     // summing, converting to the output convention, measuring levels
-    double write = 0.0;   // writing the output file, on a thread beside the rest
-    double writeWaited = 0.0;  // the part of it the render waited for
+    double write = 0.0;   // writing the output file, on a thread beside the rest or in line
+    double writeWaited = 0.0;  // the part of it the render waited for (all of it in line)
+    bool writesBeside = true;
     double plot = 0.0;    // accumulating and drawing the direction map
     double headphones = 0.0;  // the headphone file: reading the HRTF set, filtering, writing
     double headphoneFilters = 0.0;  // the part of it spent reading the set and designing its filters
     std::string headphoneDecoder;   // the decoder that designed them; empty without a headphone file
-    double loudness = 0.0;    // the loudness of the sources, W and the headphones, on threads beside the rest
-    double loudnessWaited = 0.0;  // the part of it the render waited for
+    double loudness = 0.0;    // the loudness of the sources, W and the headphones, on threads beside the rest or in line
+    double loudnessWaited = 0.0;  // the part of it the render waited for (all of it in line)
+    bool loudnessBeside = true;
     double total = 0.0;
 };
 

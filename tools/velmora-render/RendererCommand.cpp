@@ -119,13 +119,20 @@ std::string timingOf(const RenderTimings& t, const char* after = "")
     char filters[80] = "";
     if (!t.headphoneDecoder.empty())
         std::snprintf(filters, sizeof filters, " (%s filters %.3f s)", t.headphoneDecoder.c_str(), t.headphoneFilters);
+    // Work on a thread of its own says how long the render waited for it; work in line is all waited for.
+    const auto where = [](bool beside, double waited) {
+        char text[64] = "in line";
+        if (beside)
+            std::snprintf(text, sizeof text, "beside the rest, %.3f s waited for", waited);
+        return std::string(text);
+    };
     char text[480];
     std::snprintf(text, sizeof text,
-                  "timing: encoder %.3f s, reading %.3f s, mixing and levels %.3f s, writing %.3f s (beside the rest, "
-                  "%.3f s waited for), plot %.3f s, headphones %.3f s%s, loudness %.3f s (beside the rest, %.3f s "
-                  "waited for), total %.3f s%s",
-                  t.encode, t.read, t.mix, t.write, t.writeWaited, t.plot, t.headphones, filters, t.loudness,
-                  t.loudnessWaited, t.total, after);
+                  "timing: encoder %.3f s, reading %.3f s, mixing and levels %.3f s, writing %.3f s (%s), plot %.3f s, "
+                  "headphones %.3f s%s, loudness %.3f s (%s), total %.3f s%s",
+                  t.encode, t.read, t.mix, t.write, where(t.writesBeside, t.writeWaited).c_str(), t.plot,
+                  t.headphones, filters, t.loudness, where(t.loudnessBeside, t.loudnessWaited).c_str(), t.total,
+                  after);
     return text;
 }
 
@@ -160,7 +167,10 @@ int runBatchCommand(const CommandLine& command, const EncoderFactory& factory, C
     const auto started = std::chrono::steady_clock::now();
     const RenderOptions& shared = command.options;
     const std::vector<BatchJob> jobs = readBatchFile(command.batchFile, shared);
-    const int workers = command.workers > 0 ? command.workers : usableCores();
+    const int cores = usableCores();
+    const int workers = command.workers > 0 ? command.workers : cores;
+    // Each running job keeps its share of the cores busy, at least its own thread.
+    const int threadsPerJob = std::max(1, cores / std::max(1, std::min<int>(workers, static_cast<int>(jobs.size()))));
 
     InterruptGuard guard;
     // Removed after the batch where they stayed empty (every job writing into them failed).
@@ -198,8 +208,9 @@ int runBatchCommand(const CommandLine& command, const EncoderFactory& factory, C
     // Each worker makes its own instances; making and releasing them goes one at a time, as a
     // host does it from one thread.
     const EncoderFactory serialized = serializedLifetimes(factory);
-    const JobRenderer renderJob = [&serialized](const BatchJob& job, const RenderHooks& renderHooks) {
+    const JobRenderer renderJob = [&serialized, threadsPerJob](const BatchJob& job, const RenderHooks& renderHooks) {
         RenderOptions options = job.options;
+        options.threads = threadsPerJob;
         if (!options.sceneFile.empty() && options.sources.empty())
             options.sources = readSceneFile(options.sceneFile);
         return render(options, serialized, renderHooks);
@@ -210,11 +221,15 @@ int runBatchCommand(const CommandLine& command, const EncoderFactory& factory, C
     int rendered = 0;
     std::string failed;
     RenderTimings sum;
+    // Summed, work is beside the rest where any job had it there.
+    sum.writesBeside = sum.loudnessBeside = false;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         const JobOutcome& o = outcomes[i];
         if (o.succeeded) {
             ++rendered;
             const RenderTimings& t = o.report.timings;
+            sum.writesBeside = sum.writesBeside || t.writesBeside;
+            sum.loudnessBeside = sum.loudnessBeside || t.loudnessBeside;
             for (auto [into, from] : {std::pair{&sum.encode, t.encode}, {&sum.read, t.read}, {&sum.mix, t.mix},
                                       {&sum.write, t.write}, {&sum.writeWaited, t.writeWaited}, {&sum.plot, t.plot},
                                       {&sum.headphones, t.headphones}, {&sum.headphoneFilters, t.headphoneFilters},
@@ -275,6 +290,7 @@ int runRenderer(int argc, const char* const* argv, const EncoderFactory& factory
             console.err << "velmora-render: warning: " << text << '\n';
         };
         OutputFolders folders(outputPaths(options));
+        options.threads = usableCores();
         const RenderReport report = render(options, factory, hooks);
         folders.keep();
         bar.reset();

@@ -6,17 +6,20 @@
 
 namespace VelmoraRender {
 
-WriteBehind::WriteBehind(AmbisonicFileWriter& writer, int channels, int frames, int buffers)
+WriteBehind::WriteBehind(AmbisonicFileWriter& writer, int channels, int frames, int buffers, bool ownThread)
     : writer_(writer),
       frames_(frames),
-      buffers_(buffers, std::vector<float>(static_cast<std::size_t>(channels) * frames)),
-      filled_(buffers, 0),
-      thread_([this] { run(); })
+      buffers_(ownThread ? buffers : 1, std::vector<float>(static_cast<std::size_t>(channels) * frames)),
+      filled_(buffers_.size(), 0)
 {
+    if (ownThread)
+        thread_ = std::thread([this] { run(); });
 }
 
 WriteBehind::~WriteBehind()
 {
+    if (!thread_.joinable())
+        return;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
@@ -37,6 +40,12 @@ void WriteBehind::rethrowFailure()
 // submitted_ changes only on this thread, so buffer() may read it without the mutex.
 void WriteBehind::submit(int frames)
 {
+    if (!thread_.joinable()) {
+        const auto start = std::chrono::steady_clock::now();
+        writer_.write(buffers_.front().data(), frames);
+        writeSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return;
+    }
     const std::uint64_t count = buffers_.size();
     std::unique_lock<std::mutex> lock(mutex_);
     filled_[submitted_ % count] = frames;

@@ -8,6 +8,8 @@
 // (the writer's RenderError) is rethrown on the renderer's thread by the next submit, wait or
 // finish; what was queued behind it is dropped. The destructor lets a write in progress end,
 // drops the rest and stops the thread, so the file is never closed or discarded under a write.
+// Made without a thread of its own (where the render keeps no thread free for it, RenderThreads),
+// it writes each buffer in submit() on the caller's thread, and a failure is thrown from there.
 // Everything is allocated when it is made. Public calls: the renderer's thread only.
 #pragma once
 
@@ -25,8 +27,8 @@ class AmbisonicFileWriter;
 class WriteBehind {
 public:
     // `buffers` buffers of `frames` frames of `channels` samples for `writer`, which must
-    // outlive this object.
-    WriteBehind(AmbisonicFileWriter& writer, int channels, int frames, int buffers);
+    // outlive this object; with `ownThread` false, one buffer written in line.
+    WriteBehind(AmbisonicFileWriter& writer, int channels, int frames, int buffers, bool ownThread = true);
     ~WriteBehind();
     WriteBehind(const WriteBehind&) = delete;
     WriteBehind& operator=(const WriteBehind&) = delete;
@@ -64,7 +66,7 @@ private:
     std::exception_ptr failure_;
     double writeSeconds_ = 0.0;
 
-    std::thread thread_;  // last: started once everything above is in place
+    std::thread thread_;  // last: started once everything above is in place; none in line
 };
 
 }  // namespace VelmoraRender
