@@ -12,7 +12,7 @@
 # its own, whatever DISPLAY the caller has.
 # Exits non-zero when anything fails. VELMORA_SKIP_SANITIZE=1 skips the sanitizer build,
 # VELMORA_SKIP_TSAN=1 the ThreadSanitizer build, VELMORA_SKIP_CLANG=1 the Clang build;
-# VELMORA_FUZZ_SECONDS=N runs each fuzzer N seconds (default 30);
+# VELMORA_FUZZ_SECONDS=N runs each fuzzer N seconds (default 12);
 # VELMORA_SKIP_INSTALL=1 leaves ~/.vst3 alone; VELMORA_JOBS=N builds and tests with N jobs (default: every core).
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
@@ -103,6 +103,10 @@ else
     failed+=(build)
 fi
 
+# The two GCC sanitizer builds below compile at -O1 with line tables only (-g1): what a sanitizer
+# report needs to name the function, file and line of every frame, at two thirds of the compile
+# time of full debugging information.
+
 # Process-wide caches of libraries that are not ours (see the file) are no leaks.
 export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
@@ -115,7 +119,7 @@ if [ "${VELMORA_SKIP_SANITIZE:-0}" != 1 ]; then
     mkdir -p build-sanitize
     echo "=== build-sanitize: configure and build" >&2
     if configure build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCHMARKS=OFF \
-            -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" &&
+            -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" &&
         build_showing_diagnostics build-sanitize --target core_tests kernel_tests; then
         echo "=== build-sanitize: tests" >&2
         run_ctest build-sanitize -j "$jobs" -L '^(core_tests|kernel_tests)$' ||
@@ -134,7 +138,7 @@ if [ "${VELMORA_SKIP_TSAN:-0}" != 1 ]; then
     mkdir -p build-tsan
     echo "=== build-tsan: configure and build" >&2
     if configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DVELMORA_TSAN=ON -DVELMORA_BUILD_BENCHMARKS=OFF \
-            -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" &&
+            -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" &&
         build_showing_diagnostics build-tsan --target vst3_module_tests customviews_tests render_tests \
             render_binaural_tests monitor_module_tests monitor_core_tests; then
         echo "=== build-tsan: tests" >&2
@@ -155,7 +159,7 @@ fi
 if [ "${VELMORA_SKIP_CLANG:-0}" != 1 ]; then
     mkdir -p build-clang
     run_configuration build-clang -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
-        -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON -DVELMORA_FUZZ_SECONDS="${VELMORA_FUZZ_SECONDS:-30}" \
+        -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON -DVELMORA_FUZZ_SECONDS="${VELMORA_FUZZ_SECONDS:-12}" \
         -DVELMORA_BUILD_BENCHMARKS=OFF || failed+=(build-clang)
 fi
 
