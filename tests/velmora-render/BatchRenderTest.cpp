@@ -2,13 +2,13 @@
 // one bad job reported by its name and reason while the others are rendered, the exit code, and
 // the batch files that are refused before any job starts.
 #include "RenderError.h"
+#include "PinnedCores.h"
 #include "RenderFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <sched.h>
 
 using VelmoraRender::ExitCode;
 
@@ -99,21 +99,16 @@ TEST_F(BatchRender, MissingOutputFoldersAreMadeAndTheEmptyOnesRemoved)
 // Without -j a batch runs one worker per core the process may use, not per core of the machine.
 TEST_F(BatchRender, TheDefaultWorkersAreTheCoresTheProcessMayUse)
 {
-    cpu_set_t all;
-    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    cpu_set_t some;
-    CPU_ZERO(&some);
-    int allowed = 0;
-    for (int cpu = 0; cpu < CPU_SETSIZE && allowed < 2; ++cpu)
-        if (CPU_ISSET(cpu, &all)) {
-            CPU_SET(cpu, &some);
-            ++allowed;
-        }
     writeText("batch.json", R"({"jobs": [{"file": "a.wav", "output": "1.wav"}, {"file": "a.wav", "output": "2.wav"},
                                           {"file": "a.wav", "output": "3.wav"}]})");
-    ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
-    const CommandResult result = run({"--batch", path("batch.json")});
-    sched_setaffinity(0, sizeof all, &all);
+    CommandResult result;
+    std::size_t allowed = 0;
+    {
+        const PinnedCores two(2);
+        ASSERT_TRUE(two.pinned());
+        allowed = two.cores();
+        result = run({"--batch", path("batch.json")});
+    }
     EXPECT_EQ(result.code, 0) << result.err;
     const std::string expected = "3 of 3 jobs rendered on " + std::to_string(allowed) + " worker" + (allowed == 1 ? "" : "s") + " in ";
     EXPECT_NE(result.out.find(expected), std::string::npos) << result.out;
@@ -270,12 +265,7 @@ std::string whereRuns(const std::string& timing, const std::string& part)
 // every figure reported are the same.
 TEST_F(Concurrency, ARenderOnOneTwoOrMoreCoresWritesAndMeasuresTheSame)
 {
-    cpu_set_t all;
-    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    std::vector<int> allowed;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &all))
-            allowed.push_back(cpu);
+    const std::vector<int> allowed = allowedCores();
     writeAudio("long.wav", {noise(30000, 4)});
     // What goes beside on two cores: what costs more, four channels to write or one meter, ...
     const struct {
@@ -295,13 +285,12 @@ TEST_F(Concurrency, ARenderOnOneTwoOrMoreCoresWritesAndMeasuresTheSame)
         for (const std::size_t cores : {std::size_t{1}, std::size_t{2}, allowed.size()}) {
             if (cores > allowed.size())
                 continue;
-            cpu_set_t some;
-            CPU_ZERO(&some);
-            for (std::size_t i = 0; i < cores; ++i)
-                CPU_SET(allowed[i], &some);
-            ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
-            const CommandResult result = run(command);
-            sched_setaffinity(0, sizeof all, &all);
+            CommandResult result;
+            {
+                const PinnedCores pinned(cores);
+                ASSERT_TRUE(pinned.pinned());
+                result = run(command);
+            }
             ASSERT_EQ(result.code, 0) << result.err;
             const bool hasHeadphones = std::find(args.begin(), args.end(), "--binaural") != args.end();
             for (const std::string part : {"writing", "loudness"}) {

@@ -3,6 +3,7 @@
 // write-protected file is refused and kept, and a render in progress has no name in the folder
 // until it is complete, not even when it is killed.
 #include "PendingFile.h"
+#include "PinnedCores.h"
 #include "RenderError.h"
 #include "RenderFixture.h"
 #include "RendererProcess.h"
@@ -13,8 +14,8 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <poll.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -373,30 +374,22 @@ TEST_F(Outputs, AFifoWithoutAReaderWaitsUntilASignalEndsTheWait)
 TEST_F(Outputs, AFifoWhoseReaderLeavesEndsTheRenderWithAnError)
 {
     writeAudio("in.wav", {noise(48000, 7)});
-    cpu_set_t all;
-    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    std::vector<int> allowed;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &all))
-            allowed.push_back(cpu);
+    const std::size_t allowed = allowedCores().size();
     const struct {
         std::size_t cores;
         const char* order;
-    } cases[] = {{1, "3"}, {2, "1"}, {allowed.size(), "3"}};
+    } cases[] = {{1, "3"}, {2, "1"}, {allowed, "3"}};
     for (const auto& c : cases) {
-        if (c.cores > allowed.size())
+        if (c.cores > allowed)
             continue;
         ASSERT_EQ(mkfifo(path("out.wav").c_str(), 0644), 0);
         const int reader = open(path("out.wav").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         ASSERT_GE(reader, 0);
-        cpu_set_t some;
-        CPU_ZERO(&some);
-        for (std::size_t i = 0; i < c.cores; ++i)
-            CPU_SET(allowed[i], &some);
-        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        std::optional<PinnedCores> pinned(std::in_place, c.cores);
+        ASSERT_TRUE(pinned->pinned());
         RendererProcess renderer({path("in.wav"), "-o", path("out.wav"), "--order", c.order, "--plot",
                                   path("map.png"), "--plugin", VELMORA_BUNDLE_PATH, "-q"});
-        sched_setaffinity(0, sizeof all, &all);
+        pinned.reset();
         // The render fills the pipe and waits for room; the reader leaves without reading.
         pollfd ready{reader, POLLIN, 0};
         EXPECT_EQ(poll(&ready, 1, 30000), 1) << renderer.err();
