@@ -8,12 +8,14 @@
 // encoder -> monitor (MonitorChecks.cpp). Every check prints one line (with indented notes below some); the
 // exit status is 0 when all of them pass, 1 when one fails, 2 when the bundle does not load. The
 // program owns the instances it creates. No audio device is opened: the main thread is JUCE's
-// message thread and also calls the processing, as an offline render would.
+// message thread and also calls the processing, as an offline render would. With --time it only
+// times the processing of the bundles it is given (ProcessTiming.h).
 #include "AutomatableStateChecks.h"
 #include "BusLayoutChecks.h"
 #include "EditorChecks.h"
 #include "JuceHostSupport.h"
 #include "MonitorChecks.h"
+#include "ProcessTiming.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,13 +201,23 @@ int runChecks(const juce::String& bundlePath, const juce::String& monitorBundleP
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: %s <path of Velmora.vst3> [<path of Velmora Monitor.vst3>]\n", argv[0]);
+    const bool timing = argc >= 3 && juce::String(argv[1]) == "--time";
+    if (!timing && argc != 2 && argc != 3) {
+        std::fprintf(stderr,
+                     "usage: %s <path of Velmora.vst3> [<path of Velmora Monitor.vst3>]\n"
+                     "       %s --time <bundle>...   (processing time, 16 in and 2 out, blocks of 64)\n",
+                     argv[0], argv[0]);
         return 2;
     }
     JuceHost::prepareDisplayWithoutWindowManager();
     const juce::ScopedJuceInitialiser_GUI juce;
     const juce::File here = juce::File::getCurrentWorkingDirectory();
+    if (timing) {
+        juce::StringArray bundles;
+        for (int i = 2; i < argc; ++i)
+            bundles.add(here.getChildFile(argv[i]).getFullPathName());
+        return JuceHost::timeProcessing(bundles, 7);
+    }
     return runChecks(here.getChildFile(argv[1]).getFullPathName(),
                      argc == 3 ? here.getChildFile(argv[2]).getFullPathName() : juce::String());
 }
