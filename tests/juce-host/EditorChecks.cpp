@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,18 +70,6 @@ public:
 private:
     xcb_connection_t* connection;
 };
-
-// Runs JUCE's message loop (which serves the plug-in's run loop too) until done() or the timeout.
-bool runUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + uint32_t(timeoutMs);
-    while (!done()) {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
-    }
-    return true;
-}
 
 // The deepest window of JUCE's that is the plug-in's: the last descendant with the asked size.
 xcb_window_t findWindowOfSize(ServerView& server, xcb_window_t top, int width, int height)

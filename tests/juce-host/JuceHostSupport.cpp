@@ -123,6 +123,17 @@ Gains SineRender::measuredGains() const
     return gains;
 }
 
+bool runUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + uint32_t(timeoutMs);
+    while (!done()) {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    }
+    return true;
+}
+
 void checkEncoding(CheckLog& log, SineRender& render, juce::AudioPluginInstance& plugin, const juce::String& position,
                    double azimuth)
 {

@@ -1,6 +1,7 @@
 // What the checks of velmora-juce-host share: the log every check writes one line to, the
-// expected Ambisonic gains, parameter lookup by VST3 ID, and the sine render that drives an
-// instance block by block and compares its outputs with those gains. Everything runs on the
+// expected Ambisonic gains, parameter lookup by VST3 ID, JUCE's message loop run until a
+// condition holds, and the sine render that drives an instance block by block and compares its
+// outputs with those gains. Everything runs on the
 // program's main thread (JUCE's message thread, which also calls the processing); the checks own
 // the instances they create and only borrow them to these helpers.
 #pragma once
@@ -10,6 +11,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace JuceHost {
@@ -54,6 +56,10 @@ juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin, 
 // As a host's automation or generic editor does: JUCE passes the change to the plug-in's
 // processing with the next block and to its controller.
 void setParameter(juce::AudioPluginInstance& plugin, int id, float normalised);
+
+// Runs JUCE's message loop (which serves the plug-in's run loop too) until done() or the
+// timeout; false at the timeout.
+bool runUntil(const std::function<bool()>& done, int timeoutMs);
 
 // A fresh instance of the plug-in, prepared by the caller; null (with a failed check) when JUCE
 // cannot create one.

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 
 namespace JuceHost {
 
@@ -13,17 +12,6 @@ namespace {
 constexpr int kMonitorGain = 1;
 constexpr int kMonitorYaw = 2;
 constexpr int kMonitorLatency = 383;
-
-bool runUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + uint32_t(timeoutMs);
-    while (!done()) {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
-    }
-    return true;
-}
 
 // The energy of a signal's 1 to 4 kHz band (two high-pass and two low-pass sections).
 double bandEnergy(const std::vector<float>& signal)
