@@ -5,6 +5,7 @@
 // Whatever the blob, nothing may crash or hang, a saved state must restore to the same bytes,
 // every controller value must stay a normalised number and the output must stay finite.
 #include "FuzzBundle.h"
+#include "ProcessBlock.h"
 
 #include "public.sdk/source/common/memorystream.h"
 
@@ -23,34 +24,18 @@ namespace {
 void processBlocks(VST3Host::HostedPlugin& plugin)
 {
     constexpr int32 kFrames = 96;
-    std::vector<float> input(16 * kFrames, 0.0f), output(2 * kFrames, 0.0f);
-    for (int i = 0; i < kFrames; ++i)
-        for (int c = 0; c < 16; ++c)
-            input[static_cast<size_t>(c * kFrames + i)] = (i % 7 == c % 7) ? 1.0f : -0.25f;
-    float* inputs[16];
-    for (int c = 0; c < 16; ++c)
-        inputs[c] = input.data() + c * kFrames;
-    float* outputs[2] = {output.data(), output.data() + kFrames};
-    AudioBusBuffers in{}, out{};
-    in.numChannels = 16;
-    in.channelBuffers32 = inputs;
-    out.numChannels = 2;
-    out.channelBuffers32 = outputs;
-    ProcessData data{};
-    data.processMode = kRealtime;
-    data.symbolicSampleSize = kSample32;
-    data.numSamples = kFrames;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &in;
-    data.outputs = &out;
     if (!(plugin.setupProcessing(48000.0, kFrames) && plugin.setActive(true) && plugin.setProcessing(true)))
         return;
-    for (int block = 0; block < 2; ++block) {
-        plugin.process(data);
-        for (float sample : output)
-            if (!std::isfinite(sample))
-                __builtin_trap();  // a state made the headphone output not a number
+    VST3Host::ProcessBlock block(16, 2, kFrames, 48000.0);
+    for (int c = 0; c < 16; ++c)
+        for (int i = 0; i < kFrames; ++i)
+            block.audio.input(c)[i] = (i % 7 == c % 7) ? 1.0f : -0.25f;
+    for (int b = 0; b < 2; ++b) {
+        block.run(*plugin.processor(), kFrames);
+        for (int ear = 0; ear < 2; ++ear)
+            for (int i = 0; i < kFrames; ++i)
+                if (!std::isfinite(block.audio.output(ear)[i]))
+                    __builtin_trap();  // a state made the headphone output not a number
     }
 }
 

@@ -5,6 +5,7 @@
 // and every controller value must stay a normalised number. (A refused blob may still have
 // applied the values it holds: a short blob applies those it has.)
 #include "FuzzBundle.h"
+#include "ProcessBlock.h"
 
 #include "public.sdk/source/common/memorystream.h"
 
@@ -22,27 +23,13 @@ namespace {
 void processOneBlock(VST3Host::HostedPlugin& plugin)
 {
     constexpr int32 kFrames = 16;
-    float input[kFrames] = {1.0f, -0.5f, 0.25f};
-    std::vector<float> output(16 * kFrames);
-    float* inputs[1] = {input};
-    float* outputs[16];
-    for (int c = 0; c < 16; ++c)
-        outputs[c] = output.data() + c * kFrames;
-    AudioBusBuffers in{}, out{};
-    in.numChannels = 1;
-    in.channelBuffers32 = inputs;
-    out.numChannels = 16;
-    out.channelBuffers32 = outputs;
-    ProcessData data{};
-    data.processMode = kRealtime;
-    data.symbolicSampleSize = kSample32;
-    data.numSamples = kFrames;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &in;
-    data.outputs = &out;
-    if (plugin.setupProcessing(48000.0, kFrames) && plugin.setActive(true) && plugin.setProcessing(true))
-        plugin.process(data);
+    if (!(plugin.setupProcessing(48000.0, kFrames) && plugin.setActive(true) && plugin.setProcessing(true)))
+        return;
+    VST3Host::ProcessBlock block(1, 16, kFrames, 48000.0);
+    const float start[] = {1.0f, -0.5f, 0.25f};
+    for (int i = 0; i < kFrames; ++i)
+        block.audio.input(0)[i] = i < 3 ? start[i] : 0.0f;
+    block.run(*plugin.processor(), kFrames);
 }
 
 }  // namespace
